@@ -1,0 +1,2 @@
+-- Database `empresas`: accounting and inter-company tables shared by the group,
+-- and the "Base de datos universal" a company may take its master tables from.

@@ -1,0 +1,1 @@
+-- Extra tables of the main firm's database: the bank tables.

@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# Loads the schema and the demo group of companies into a running server.
+# Usage: load_demo.sh CLIENT_CNF   (db.sh load-demo passes the private server's)
+#
+# It loads everything or nothing: a group already loaded is left as it is, a
+# database of the group that exists without the rest is refused, and a load
+# that fails drops the databases it created.
+set -euo pipefail
+
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+source "$ROOT/scripts/conf.sh"
+CLIENT_CNF=$1
+SCHEMA=$ROOT/db/schema
+DEMO=$ROOT/db/demo
+COMPANIES=(tarvos test velmora velmora_test quelbrin dostrel)
+MAIN_FIRM=$(conf_get base_datos empresa_principal)
+ALL=(sistemas empresas "${COMPANIES[@]}")
+
+sql() { mariadb --defaults-file="$CLIENT_CNF" --batch --skip-column-names "$@"; }
+
+existing=$(sql -e "select schema_name from information_schema.schemata" | sort)
+present=()
+for db in "${ALL[@]}"; do
+  grep -qx "$db" <<<"$existing" && present+=("$db")
+done
+if [ ${#present[@]} -eq ${#ALL[@]} ] && \
+   [ "$(sql -e 'select count(*) from sistemas.empresas' 2>/dev/null)" = "${#COMPANIES[@]}" ]; then
+  echo "load_demo: the demo group is already loaded"
+  exit 0
+fi
+if [ ${#present[@]} -gt 0 ]; then
+  echo "load_demo: refused: these databases already exist: ${present[*]}" >&2
+  echo "load_demo: drop them, or start from scratch with: scripts/db.sh reset --yes" >&2
+  exit 1
+fi
+
+created=()
+undo() {
+  echo "load_demo: load failed; dropping what it created" >&2
+  for db in "${created[@]}"; do sql -e "drop database if exists \`$db\`" || true; done
+}
+trap undo ERR
+
+load() { # load DATABASE FILE...
+  local db=$1; shift
+  cat "$@" | sql --database="$db"
+}
+
+for db in "${ALL[@]}"; do
+  sql -e "create database \`$db\` character set latin1"
+  created+=("$db")
+done
+load sistemas "$SCHEMA/sistemas.sql" "$DEMO/sistemas.sql"
+load empresas "$SCHEMA/empresas.sql"
+for db in "${COMPANIES[@]}"; do
+  files=("$SCHEMA/empresa.sql")
+  [ "$db" = "$MAIN_FIRM" ] && files+=("$SCHEMA/principal.sql")
+  files+=("$DEMO/empresa.sql" "$DEMO/$db.sql")
+  load "$db" "${files[@]}"
+done
+
+# The shared account of the stations: rights on the group's databases only,
+# plus FILE so the server can write electronic documents into its own folder.
+user=$(conf_get base_datos usuario)
+password=$(conf_get base_datos clave)
+quote() { local s=${1//\\/\\\\}; printf "'%s'" "${s//\'/\\\'}"; }
+grants=""
+for db in "${ALL[@]}"; do
+  for host in localhost 127.0.0.1; do
+    grants+="grant select, insert, update, delete, create temporary tables, lock tables
+             on \`$db\`.* to $(quote "$user")@'$host';"
+  done
+done
+sql <<SQL
+create user if not exists $(quote "$user")@'localhost';
+create user if not exists $(quote "$user")@'127.0.0.1';
+alter user $(quote "$user")@'localhost' identified by $(quote "$password");
+alter user $(quote "$user")@'127.0.0.1' identified by $(quote "$password");
+grant file on *.* to $(quote "$user")@'localhost';
+grant file on *.* to $(quote "$user")@'127.0.0.1';
+$grants
+SQL
+trap - ERR
+echo "load_demo: demo group loaded: ${ALL[*]}"

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the project needs. Safe to run again: it only
+# installs what dpkg reports missing, and runs apt-get update at most once.
+set -euo pipefail
+
+PACKAGES=(
+  build-essential cmake ninja-build pkg-config clang-format
+  mariadb-server mariadb-client libmariadb-dev
+  qt6-base-dev libqt6charts6-dev libgl-dev
+  libcurl4-openssl-dev nlohmann-json3-dev libxlsxwriter-dev liblua5.4-dev
+  libfmt-dev libpugixml-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  libxml2-utils python3-aiosmtpd openssl
+)
+
+missing=()
+for pkg in "${PACKAGES[@]}"; do
+  if ! dpkg -s "$pkg" 2>/dev/null | grep -q '^Status: install ok installed'; then
+    missing+=("$pkg")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+as_root=()
+if [ "$(id -u)" -ne 0 ]; then
+  command -v sudo >/dev/null || { echo "setup: need root or sudo to install: ${missing[*]}" >&2; exit 1; }
+  as_root=(sudo)
+fi
+
+echo "setup: installing ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+"${as_root[@]}" apt-get update -qq
+"${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

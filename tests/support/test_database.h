@@ -1,0 +1,59 @@
+// Access to the throw-away server of the test run, as its administrator.
+// Tests use it to create and inspect scratch databases; the program's own
+// code talks to the server through src/db.
+#pragma once
+
+#include <mysql.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace ventas::testing {
+
+using Rows = std::vector<std::vector<std::string>>;
+
+std::filesystem::path source_dir();
+// The [client] option file the test server's script writes (socket, port, root password).
+std::filesystem::path client_options_file();
+
+// One administrator connection to the test server; statements that fail throw.
+class AdminConnection {
+ public:
+  AdminConnection();
+  ~AdminConnection();
+  AdminConnection(const AdminConnection&) = delete;
+  AdminConnection& operator=(const AdminConnection&) = delete;
+
+  void execute(const std::string& sql);
+  // Runs every statement of a script file (as the mariadb client would) in `database`.
+  void run_script(const std::string& database, const std::filesystem::path& file);
+  Rows query(const std::string& sql);
+  std::string scalar(const std::string& sql);
+
+ private:
+  void drain_results(const std::string& context);
+  MYSQL* mysql_;
+};
+
+// A database with a unique name, created from schema files and dropped on scope exit.
+class ScratchDatabase {
+ public:
+  ScratchDatabase(AdminConnection& admin, const std::string& prefix,
+                  const std::vector<std::filesystem::path>& scripts = {});
+  ~ScratchDatabase();
+  const std::string& name() const { return name_; }
+
+ private:
+  AdminConnection& admin_;
+  std::string name_;
+};
+
+// Runs a shell command, returning its exit status and what it printed (stdout and stderr).
+struct CommandResult {
+  int status;
+  std::string output;
+};
+CommandResult run_command(const std::string& command);
+
+}  // namespace ventas::testing
