@@ -17,9 +17,11 @@ endfunction()
 
 # One test program per folder of tests/, linked with the module it checks.
 # Tests that need the private database server name the "database" fixture,
-# which starts a throw-away server before them and stops it afterwards.
+# which starts a throw-away server before them and stops it afterwards. Suites
+# whose tests create or change the server's shared databases (`sistemas`, the
+# demo group) take LOCK sistemas, so they never run at the same time.
 function(ventas_tests name)
-  cmake_parse_arguments(ARG "DATABASE" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "DATABASE" "LOCK" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
@@ -28,7 +30,13 @@ function(ventas_tests name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} ventas_test_support GTest::gtest_main GTest::gmock)
   set(props "")
   if(ARG_DATABASE)
-    set(props PROPERTIES FIXTURES_REQUIRED database)
+    list(APPEND props FIXTURES_REQUIRED database)
+  endif()
+  if(ARG_LOCK)
+    list(APPEND props RESOURCE_LOCK ${ARG_LOCK})
+  endif()
+  if(props)
+    set(props PROPERTIES ${props})
   endif()
   gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
                        DISCOVERY_MODE PRE_TEST ${props})

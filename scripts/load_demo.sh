@@ -5,13 +5,13 @@
 # It loads everything or nothing: a group already loaded is left as it is, a
 # database of the group that exists without the rest is refused, and a load
 # that fails drops the databases it created.
-set -euo pipefail
+set -Eeuo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 source "$ROOT/scripts/conf.sh"
 CLIENT_CNF=$1
 SCHEMA=$ROOT/db/schema
-DEMO=$ROOT/db/demo
+DEMO=${VENTAS_DEMO_DIR:-$ROOT/db/demo}
 COMPANIES=(tarvos test velmora velmora_test quelbrin dostrel)
 MAIN_FIRM=$(conf_get base_datos empresa_principal)
 ALL=(sistemas empresas "${COMPANIES[@]}")
@@ -34,23 +34,28 @@ if [ ${#present[@]} -gt 0 ]; then
   exit 1
 fi
 
+quote() { local s=${1//\\/\\\\}; printf "'%s'" "${s//\'/\\\'}"; }
+# The folder where the server itself may write files (electronic documents).
+server_files=$(sql -e "select @@secure_file_priv")
+
 created=()
+finished=0
 undo() {
+  [ "$finished" = 1 ] && return
   echo "load_demo: load failed; dropping what it created" >&2
   for db in "${created[@]}"; do sql -e "drop database if exists \`$db\`" || true; done
 }
-trap undo ERR
+trap undo EXIT
 
 load() { # load DATABASE FILE...
   local db=$1; shift
-  cat "$@" | sql --database="$db"
+  { echo "set @carpeta_servidor = $(quote "$server_files");"; cat "$@"; } | sql --database="$db"
 }
 
 for db in "${ALL[@]}"; do
   sql -e "create database \`$db\` character set latin1"
   created+=("$db")
 done
-load sistemas "$SCHEMA/sistemas.sql" "$DEMO/sistemas.sql"
 load empresas "$SCHEMA/empresas.sql"
 for db in "${COMPANIES[@]}"; do
   files=("$SCHEMA/empresa.sql")
@@ -58,12 +63,13 @@ for db in "${COMPANIES[@]}"; do
   files+=("$DEMO/empresa.sql" "$DEMO/$db.sql")
   load "$db" "${files[@]}"
 done
+# The company table goes last: its presence means the rest is complete.
+load sistemas "$SCHEMA/sistemas.sql" "$DEMO/sistemas.sql"
 
 # The shared account of the stations: rights on the group's databases only,
 # plus FILE so the server can write electronic documents into its own folder.
 user=$(conf_get base_datos usuario)
 password=$(conf_get base_datos clave)
-quote() { local s=${1//\\/\\\\}; printf "'%s'" "${s//\'/\\\'}"; }
 grants=""
 for db in "${ALL[@]}"; do
   for host in localhost 127.0.0.1; do
@@ -80,5 +86,5 @@ grant file on *.* to $(quote "$user")@'localhost';
 grant file on *.* to $(quote "$user")@'127.0.0.1';
 $grants
 SQL
-trap - ERR
+finished=1
 echo "load_demo: demo group loaded: ${ALL[*]}"
