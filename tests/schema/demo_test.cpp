@@ -5,6 +5,7 @@
 
 #include <fstream>
 
+#include "base/settings.h"
 #include "support/test_database.h"
 
 using namespace ventas::testing;
@@ -40,14 +41,15 @@ class DemoGroup : public ::testing::Test {
 
 // Connects as the stations do: loopback TCP, the shared account of the settings file.
 MYSQL* connect_as_station() {
+  const auto settings = ventas::Settings::load(source_dir() / "ventas.conf");
   std::ifstream options(client_options_file());
   unsigned port = 0;
   for (std::string line; std::getline(options, line);) {
     if (line.rfind("port=", 0) == 0) port = std::stoul(line.substr(5));
   }
   MYSQL* mysql = mysql_init(nullptr);
-  if (!mysql_real_connect(mysql, "127.0.0.1", "usuario_sistemas", "Rxno_46T8dM2pwE_", nullptr, port,
-                          nullptr, 0)) {
+  if (!mysql_real_connect(mysql, "127.0.0.1", settings.get("base_datos", "usuario").c_str(),
+                          settings.get("base_datos", "clave").c_str(), nullptr, port, nullptr, 0)) {
     ADD_FAILURE() << mysql_error(mysql);
     mysql_close(mysql);
     return nullptr;
