@@ -123,8 +123,21 @@ initialise() {
   write_client_cnf "$port" ""
   launch
   wait_until_up || die "server did not start (see $DIR/mariadbd.err)"
-  mariadb --defaults-file="$CLIENT_CNF" -e \
-    "ALTER USER root@localhost IDENTIFIED BY '$password'; FLUSH PRIVILEGES;"
+  # Only two administrator accounts remain, both with the random password: the
+  # socket one and the loopback TCP one. The anonymous and host-named accounts
+  # that a fresh data folder carries are dropped.
+  local extra
+  extra=$(mariadb --defaults-file="$CLIENT_CNF" --batch --skip-column-names -e \
+    "select concat(quote(user), '@', quote(host)) from mysql.user
+      where user in ('root', '') and host not in ('localhost', '127.0.0.1')
+         or user = '' " | paste -sd, -)
+  mariadb --defaults-file="$CLIENT_CNF" <<SQL
+${extra:+drop user $extra;}
+alter user root@localhost identified by '$password';
+create or replace user root@'127.0.0.1' identified by '$password';
+grant all privileges on *.* to root@'127.0.0.1' with grant option;
+flush privileges;
+SQL
   write_client_cnf "$port" "$password"
 }
 

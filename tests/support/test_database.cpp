@@ -117,6 +117,25 @@ ScratchDatabase::~ScratchDatabase() {
   }
 }
 
+namespace {
+std::string client_option(const std::string& key) {
+  std::ifstream in(client_options_file());
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind(key + "=", 0) == 0) return line.substr(key.size() + 1);
+  }
+  throw std::runtime_error("no " + key + " in " + client_options_file().string());
+}
+
+}  // namespace
+
+const ServerAccount& test_server_account() {
+  static const ServerAccount account{"127.0.0.1",
+                                     static_cast<unsigned>(std::stoul(client_option("port"))),
+                                     "root", client_option("password")};
+  return account;
+}
+
 CommandResult run_command(const std::string& command) {
   CommandResult result{-1, {}};
   FILE* pipe = popen((command + " 2>&1").c_str(), "r");

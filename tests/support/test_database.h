@@ -49,6 +49,16 @@ class ScratchDatabase {
   std::string name_;
 };
 
+// The test server's administrator over loopback TCP with its password, the way
+// the program connects.
+struct ServerAccount {
+  std::string host;
+  unsigned port;
+  std::string user;
+  std::string password;
+};
+const ServerAccount& test_server_account();
+
 // Runs a shell command, returning its exit status and what it printed (stdout and stderr).
 struct CommandResult {
   int status;

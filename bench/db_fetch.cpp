@@ -1,0 +1,175 @@
+// Reading a large result through SQL_SELECTARR against a plain fetch of the same
+// rows with the client library: the conversions must cost less than half again
+// the fetch itself. Needs VENTAS_BENCH_DB: the client.cnf of a running server
+// (scripts/db.sh writes one beside its data folder).
+#include <benchmark/benchmark.h>
+#include <mysql.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <random>
+#include <stdexcept>
+#include <string>
+
+#include "base/memory.h"
+#include "db/session.h"
+
+namespace {
+
+using ventas::db::Server;
+using ventas::db::Sql;
+
+constexpr int kRows = 100'000;
+const std::string kDatabase = "vbench_" + std::to_string(getpid());
+const std::string kUser = "vbench_" + std::to_string(getpid());
+constexpr const char* kSelect =
+    "select id, n_precio, c_codigo, c_glosa, f_fecha, d_momento, l_activo from filas";
+
+MYSQL* raw_connection(const char* options_file) {
+  MYSQL* mysql = mysql_init(nullptr);
+  mysql_optionsv(mysql, MYSQL_READ_DEFAULT_FILE, options_file);
+  mysql_optionsv(mysql, MYSQL_READ_DEFAULT_GROUP, "client");
+  mysql_optionsv(mysql, MYSQL_SET_CHARSET_NAME, "utf8mb4");
+  if (!mysql_real_connect(mysql, nullptr, nullptr, nullptr, nullptr, 0, nullptr, 0)) {
+    throw std::runtime_error(std::string("cannot connect: ") + mysql_error(mysql));
+  }
+  return mysql;
+}
+
+void run(MYSQL* mysql, const std::string& sql) {
+  if (mysql_real_query(mysql, sql.data(), sql.size()) != 0) {
+    throw std::runtime_error(sql + ": " + mysql_error(mysql));
+  }
+}
+
+std::string random_password() {
+  std::random_device random;
+  std::string password;
+  for (int i = 0; i < 24; ++i) password += "abcdefghijklmnopqrstuvwxyz0123456789"[random() % 36];
+  return password;
+}
+
+// The scratch database with its 100,000 rows and an account of its own that
+// connects over TCP the way the program does.
+struct Fixture {
+  MYSQL* admin = nullptr;
+  unsigned port = 0;
+  std::string password = random_password();
+
+  explicit Fixture(const char* options_file) : admin(raw_connection(options_file)) {
+    mariadb_get_infov(admin, MARIADB_CONNECTION_PORT, &port);
+    run(admin, "create database " + kDatabase + " character set latin1");
+    run(admin, "create user '" + kUser + "'@'127.0.0.1' identified by '" + password + "'");
+    run(admin, "grant all on " + kDatabase + ".* to '" + kUser + "'@'127.0.0.1'");
+    run(admin, "use " + kDatabase);
+    run(admin,
+        "create table filas (id int primary key, n_precio decimal(14,2), c_codigo char(12),"
+        " c_glosa varchar(40), f_fecha date, d_momento datetime, l_activo tinyint(1))");
+    run(admin,
+        "insert into filas select seq, seq * 1.25, concat('P', seq), concat('Descripción ñ ', seq),"
+        " date '2020-01-01' + interval (seq mod 1000) day,"
+        " timestamp '2020-01-01 00:00:00' + interval seq minute, seq mod 2"
+        " from seq_1_to_" +
+            std::to_string(kRows));
+  }
+  ~Fixture() {
+    mysql_query(admin, ("drop database if exists " + kDatabase).c_str());
+    mysql_query(admin, ("drop user if exists '" + kUser + "'@'127.0.0.1'").c_str());
+    mysql_close(admin);
+  }
+};
+
+std::unique_ptr<Fixture> fixture;
+
+// The raw side connects exactly as the wrapper does: same account, TCP, utf8mb4.
+MYSQL* raw_peer() {
+  MYSQL* mysql = mysql_init(nullptr);
+  mysql_optionsv(mysql, MYSQL_SET_CHARSET_NAME, "utf8mb4");
+  if (!mysql_real_connect(mysql, "127.0.0.1", kUser.c_str(), fixture->password.c_str(),
+                          kDatabase.c_str(), fixture->port, nullptr, 0)) {
+    throw std::runtime_error(std::string("cannot connect: ") + mysql_error(mysql));
+  }
+  return mysql;
+}
+
+void RawFetch(benchmark::State& state) {
+  MYSQL* mysql = raw_peer();
+  for (auto _ : state) {
+    run(mysql, kSelect);
+    MYSQL_RES* result = mysql_store_result(mysql);
+    const unsigned columns = mysql_num_fields(result);
+    std::size_t bytes = 0;
+    while (MYSQL_ROW row = mysql_fetch_row(result)) {
+      const unsigned long* lengths = mysql_fetch_lengths(result);
+      for (unsigned i = 0; i < columns; ++i) bytes += row[i] ? lengths[i] : 0;
+    }
+    benchmark::DoNotOptimize(bytes);
+    mysql_free_result(result);
+  }
+  mysql_close(mysql);
+}
+
+void SelectArr(benchmark::State& state) {
+  ventas::db::set_oServer(
+      std::make_shared<Server>("127.0.0.1", kUser, fixture->password, fixture->port));
+  ventas::db::oServer()->SelectDB(kDatabase);
+  for (auto _ : state) {
+    ventas::db::Rows rows = ventas::db::SQL_SELECTARR(Sql(kSelect));
+    if (rows.size() != kRows) state.SkipWithError("SQL_SELECTARR did not read every row");
+    benchmark::DoNotOptimize(rows);
+  }
+  ventas::db::set_oServer(nullptr);
+}
+
+BENCHMARK(RawFetch)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(SelectArr)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Keeps each benchmark's time per iteration to print the ratio at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) times[run.benchmark_name()] = run.GetAdjustedRealTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+  std::map<std::string, double> times;
+};
+
+void print_ratio(const char* allocator, RatioReporter& reporter) {
+  double raw = reporter.times["RawFetch/min_time:2.000"];
+  double wrapped = reporter.times["SelectArr/min_time:2.000"];
+  if (raw > 0 && wrapped > 0) {
+    std::printf("SQL_SELECTARR / raw fetch, %s = %.2f (target < 1.5)\n", allocator, wrapped / raw);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const char* options_file = std::getenv("VENTAS_BENCH_DB");
+  if (!options_file || !*options_file) {
+    std::fprintf(stderr, "VENTAS_BENCH_DB must name the client.cnf of a running server\n");
+    return 2;
+  }
+  benchmark::Initialize(&argc, argv);
+  try {
+    fixture = std::make_unique<Fixture>(options_file);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return 1;
+  }
+  RatioReporter as_is;
+  benchmark::RunSpecifiedBenchmarks(&as_is);
+  // Second round under the program's own memory policy (the program sets it at
+  // start): the difference is the price of giving 40 MB back to the system
+  // after each query and faulting it in again, not of the conversions.
+  ventas::keep_freed_memory();
+  RatioReporter kept;
+  benchmark::RunSpecifiedBenchmarks(&kept);
+  fixture.reset();
+  print_ratio("default allocator", as_is);
+  print_ratio("program's memory policy", kept);
+  return 0;
+}
