@@ -22,18 +22,6 @@ std::string now_text() {
   return real_clock().today().dmy() + " " + text;
 }
 
-// "host:port" or "host" (default port).
-std::pair<std::string, unsigned> split_address(const std::string& ip) {
-  std::size_t colon = ip.rfind(':');
-  if (colon == std::string::npos) return {ip, Server::kDefaultPort};
-  unsigned port = 0;
-  for (char c : ip.substr(colon + 1)) {
-    if (c < '0' || c > '9') return {ip, Server::kDefaultPort};
-    port = port * 10 + static_cast<unsigned>(c - '0');
-  }
-  return {ip.substr(0, colon), port};
-}
-
 // "yyyy-mm-dd hh:mm:ss" as "dd/mm/yyyy hh:mm".
 std::string dmy_hm(const std::string& server_text) {
   if (server_text.size() < 16) return server_text;
@@ -60,8 +48,7 @@ void DataBase::set_error(std::string error, std::string error_db) {
 
 bool DataBase::conexion(const std::string& ip, const std::string& database, const std::string& user,
                         const std::string& password, bool autoCommit) {
-  auto [host, port] = split_address(ip);
-  auto server = std::make_shared<Server>(host, user, password, port);
+  auto server = Server::at(ip, user, password);
   if (server->NetErr()) {
     set_error("ERROR => No se puede conectar con servidor " + ip, server->Error());
     oServer.reset();

@@ -365,6 +365,19 @@ Server::Server(const std::string& host, const std::string& user, const std::stri
   impl_->error_number = 0;
 }
 
+std::shared_ptr<Server> Server::at(const std::string& address, const std::string& user,
+                                   const std::string& password) {
+  std::string host = address;
+  unsigned port = kDefaultPort;
+  const std::size_t colon = address.rfind(':');
+  if (colon != std::string::npos && colon + 1 < address.size() && address.size() - colon <= 6 &&
+      address.find_first_not_of("0123456789", colon + 1) == std::string::npos) {
+    host = address.substr(0, colon);
+    port = static_cast<unsigned>(std::stoul(address.substr(colon + 1)));
+  }
+  return std::make_shared<Server>(host, user, password, port);
+}
+
 Server::~Server() = default;
 
 bool Server::connected() const {

@@ -106,6 +106,9 @@ class Server {
   static constexpr unsigned kDefaultPort = 3306;
   Server(const std::string& host, const std::string& user, const std::string& password,
          unsigned port = kDefaultPort);
+  // Connects to an address as the settings file writes it: "host" or "host:port".
+  static std::shared_ptr<Server> at(const std::string& address, const std::string& user,
+                                    const std::string& password);
   ~Server();
   Server(const Server&) = delete;
   Server& operator=(const Server&) = delete;
