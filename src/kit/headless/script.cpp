@@ -1,0 +1,187 @@
+#include "kit/headless/script.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "kit/console.h"
+
+namespace ventas::kit {
+
+namespace {
+
+std::string_view trim_blanks(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
+    text.remove_suffix(1);
+  return text;
+}
+
+[[noreturn]] void syntax_error(int line, const std::string& what) {
+  throw ScriptSyntaxError("línea " + std::to_string(line) + ": " + what);
+}
+
+std::vector<Key> parse_keys(std::string_view names, int line) {
+  std::vector<Key> keys;
+  std::istringstream words{std::string(names)};
+  std::string word;
+  while (words >> word) {
+    std::optional<Key> key = Key::from_name(word);
+    if (!key) syntax_error(line, "tecla desconocida \"" + word + "\"");
+    keys.push_back(*key);
+  }
+  if (keys.empty()) syntax_error(line, "key sin teclas");
+  return keys;
+}
+
+Clock::Duration parse_seconds(std::string_view text, int line) {
+  double seconds = -1;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+  if (error != std::errc{} || end != text.data() + text.size() || !(seconds >= 0))
+    syntax_error(line, "segundos no válidos \"" + std::string(text) + "\"");
+  return std::chrono::duration_cast<Clock::Duration>(std::chrono::duration<double>(seconds));
+}
+
+ScriptAction parse_action(std::string_view verb, std::string_view rest, int line) {
+  using Verb = ScriptAction::Verb;
+  ScriptAction action{Verb::Dump, line, {}, {}, {}};
+  if (verb == "key") {
+    action.verb = Verb::Key;
+    action.keys = parse_keys(rest, line);
+  } else if (verb == "type" || verb == "expect-screen" || verb == "expect-message") {
+    if (rest.empty()) syntax_error(line, std::string(verb) + " sin texto");
+    action.verb = verb == "type"            ? Verb::Type
+                  : verb == "expect-screen" ? Verb::ExpectScreen
+                                            : Verb::ExpectMessage;
+    action.text = std::string(rest);
+  } else if (verb == "wait") {
+    action.verb = Verb::Wait;
+    action.wait = parse_seconds(rest, line);
+  } else if (verb != "dump" || !rest.empty()) {
+    syntax_error(line, "acción desconocida \"" + std::string(verb) + "\"");
+  }
+  return action;
+}
+
+// The screen as the user sees it, rows numbered, trailing blanks dropped.
+void dump_screen(const Screen& screen, std::ostream& out) {
+  out << "--- pantalla ---\n";
+  for (int row = 0; row < kRows; ++row) {
+    std::string line = screen.line(row);
+    line.erase(line.find_last_not_of(' ') + 1);
+    char number[4];
+    std::snprintf(number, sizeof number, "%02d", row);
+    out << number << '|' << line << '\n';
+  }
+  out << "----------------\n";
+}
+
+bool screen_has(const Screen& screen, const std::string& text) {
+  for (int row = 0; row < kRows; ++row)
+    if (screen.line(row).find(text) != std::string::npos) return true;
+  return false;
+}
+
+// Queues the actions as the user's input; expectations become checks that run
+// when the program next waits, comparing what the user would see at that moment.
+void feed(const std::vector<ScriptAction>& actions, HeadlessBackend& backend, std::ostream& out) {
+  auto mark = std::make_shared<std::size_t>(0);
+  for (const ScriptAction& action : actions) {
+    switch (action.verb) {
+      case ScriptAction::Verb::Key:
+        for (Key key : action.keys) backend.add_key(key);
+        break;
+      case ScriptAction::Verb::Type:
+        backend.add_text(action.text);
+        break;
+      case ScriptAction::Verb::Wait:
+        backend.add_wait(action.wait);
+        break;
+      case ScriptAction::Verb::Dump:
+        backend.add_check([&backend, &out] { dump_screen(backend.shown_screen(), out); });
+        break;
+      case ScriptAction::Verb::ExpectScreen:
+        backend.add_check([&backend, action] {
+          if (!screen_has(backend.shown_screen(), action.text))
+            throw ExpectationFailed("línea " + std::to_string(action.line) +
+                                    ": no está en pantalla: " + action.text);
+        });
+        break;
+      case ScriptAction::Verb::ExpectMessage:
+        backend.add_check([&backend, mark, action] {
+          std::vector<std::string> shown = backend.messages(*mark);
+          *mark = backend.transcript().size();
+          for (const std::string& message : shown)
+            if (message.find(action.text) != std::string::npos) return;
+          throw ExpectationFailed("línea " + std::to_string(action.line) +
+                                  ": no se mostró el mensaje: " + action.text);
+        });
+        break;
+    }
+  }
+}
+
+}  // namespace
+
+std::vector<ScriptAction> parse_script(std::string_view text) {
+  std::vector<ScriptAction> actions;
+  int line_number = 0;
+  while (!text.empty()) {
+    auto end = text.find('\n');
+    std::string_view line = trim_blanks(text.substr(0, end));
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    ++line_number;
+    if (line.empty() || line.front() == '#') continue;
+    auto space = line.find_first_of(" \t");
+    std::string_view verb = line.substr(0, space);
+    std::string_view rest = space == std::string_view::npos ? "" : trim_blanks(line.substr(space));
+    actions.push_back(parse_action(verb, rest, line_number));
+  }
+  return actions;
+}
+
+int run_script(const std::vector<ScriptAction>& actions, const std::function<void()>& program,
+               HeadlessBackend& backend, std::ostream& out) {
+  ConsoleScope scope(backend);
+  feed(actions, backend, out);
+  try {
+    program();
+    scope.console().refresh();
+    backend.run_pending_checks();
+  } catch (const std::exception& failure) {
+    scope.console().refresh();
+    out << "FALLA: " << failure.what() << '\n';
+    dump_screen(backend.shown_screen(), out);
+    return 1;
+  }
+  if (backend.input_left()) {
+    out << "FALLA: el programa terminó antes que el guion\n";
+    dump_screen(backend.shown_screen(), out);
+    return 1;
+  }
+  return 0;
+}
+
+int run_script(const std::filesystem::path& path, const std::function<void()>& program) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    std::cerr << "No se puede leer el guion " << path.string() << '\n';
+    return 2;
+  }
+  std::stringstream text;
+  text << file.rdbuf();
+  std::vector<ScriptAction> actions;
+  try {
+    actions = parse_script(text.str());
+  } catch (const ScriptSyntaxError& error) {
+    std::cerr << path.string() << ": " << error.what() << '\n';
+    return 2;
+  }
+  // The virtual day starts at the real local time, so dates on screen are today's.
+  HeadlessBackend backend(real_clock().today(), real_clock().time_of_day());
+  return run_script(actions, program, backend, std::cout);
+}
+
+}  // namespace ventas::kit

@@ -1,0 +1,60 @@
+// Script runner: drives a program on the headless console from a text file.
+//
+// One action per line; "#" starts a comment line; blank lines are skipped.
+//   key NAME...           keys by name ("key F6 Ctrl+F6 Enter")
+//   type TEXT             the characters of TEXT
+//   wait SECONDS          virtual time passes with no key
+//   expect-screen TEXT    TEXT is on the screen when the program next waits for a key
+//   expect-message TEXT   a message with TEXT was shown since the previous expect-message
+//   dump                  prints the screen
+// Expectations are checked when the program next waits for input (or when it
+// ends), i.e. on the screen the user would be looking at.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <iosfwd>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "kit/headless/headless_backend.h"
+
+namespace ventas::kit {
+
+// A line of the script that cannot be read.
+class ScriptSyntaxError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// An expectation that was not met; ends the run.
+class ExpectationFailed : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct ScriptAction {
+  enum class Verb { Key, Type, Wait, ExpectScreen, ExpectMessage, Dump };
+  Verb verb;
+  int line = 0;
+  std::vector<Key> keys;  // Verb::Key
+  std::string text;       // Type, ExpectScreen, ExpectMessage
+  Clock::Duration wait{};
+};
+
+// Throws ScriptSyntaxError naming the line.
+std::vector<ScriptAction> parse_script(std::string_view text);
+
+// Runs the program on a headless console fed by the actions; reports to `out`.
+// Returns 0 when the program ended with every expectation met, 1 otherwise (the
+// reason and the screen are written to `out`).
+int run_script(const std::vector<ScriptAction>& actions, const std::function<void()>& program,
+               HeadlessBackend& backend, std::ostream& out);
+
+// The script file at `path` on a console whose virtual clock starts now; 2 when
+// the file cannot be read or parsed.
+int run_script(const std::filesystem::path& path, const std::function<void()>& program);
+
+}  // namespace ventas::kit

@@ -1,0 +1,55 @@
+#include "kit/qt/qt_console.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <iostream>
+
+#include "kit/console.h"
+#include "kit/qt/cell_painter.h"
+#include "kit/qt/console_window.h"
+
+namespace ventas::kit {
+
+int run_qt_console(int argc, char** argv, const std::function<void()>& program) {
+  std::unique_ptr<QApplication> application;
+  if (!QCoreApplication::instance()) application = std::make_unique<QApplication>(argc, argv);
+  qt::QtBackend backend;
+  backend.widget().show();
+  ConsoleScope scope(backend);
+  try {
+    program();
+  } catch (const qt::ConsoleClosed&) {
+    return 0;
+  } catch (const std::exception& failure) {
+    std::cerr << failure.what() << '\n';
+    return 1;
+  }
+  return 0;
+}
+
+std::unique_ptr<Backend> make_qt_backend() {
+  auto backend = std::make_unique<qt::QtBackend>();
+  backend->widget().show();
+  return backend;
+}
+
+bool render_screen_png(const Screen& screen, const std::filesystem::path& path, int width,
+                       int height) {
+  // Fonts need an application object; a test or tool may not have one yet.
+  std::unique_ptr<QGuiApplication> application;
+  if (!QCoreApplication::instance()) {
+    static int argc = 1;
+    static char name[] = "ventas";
+    static char* argv[] = {name, nullptr};
+    application = std::make_unique<QGuiApplication>(argc, argv);
+  }
+  QImage image(width, height, QImage::Format_RGB32);
+  QPainter painter(&image);
+  qt::paint_cells(painter, screen, image.size(), kWholeScreen, true);
+  painter.end();
+  return image.save(QString::fromStdString(path.string()), "PNG");
+}
+
+}  // namespace ventas::kit
