@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config clang-format
   mariadb-server mariadb-client libmariadb-dev
-  qt6-base-dev qt6-qpa-plugins libqt6charts6-dev libgl-dev fonts-dejavu-core
+  qt6-base-dev qt6-qpa-plugins qt6-charts-dev libgl-dev fonts-dejavu-core
   libcurl4-openssl-dev nlohmann-json3-dev libxlsxwriter-dev liblua5.4-dev
   libfmt-dev libpugixml-dev
   libgtest-dev libgmock-dev libbenchmark-dev
