@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "kit/routines.h"
+#include "kit/windows.h"
 
 namespace ventas::kit {
 
@@ -12,19 +13,24 @@ namespace {
 Console* current_console = nullptr;
 
 // Messages of the lower layers. Information, stop boxes and long texts belong to
-// the window toolkit; until it exists they show on the console too, so no
+// the window toolkit; a run without windows shows them on the console, so no
 // message is ever lost.
 void show_notification(notify::Kind kind, const std::string& text) {
+  const bool windows = has_window_backend();
   switch (kind) {
     case notify::Kind::Alert:
       ALERT(text);
       break;
     case notify::Kind::TextWindow:
-      VERMEMO(text);
+      windows ? void(WINVERMEMO(text)) : VERMEMO(text);
+      break;
+    case notify::Kind::Info:
+      windows ? MSGINFO2(text) : MSGBOX2(text);
+      break;
+    case notify::Kind::Error:
+      windows ? MSGSTOP(text) : MSGBOX2(text);
       break;
     case notify::Kind::Console:
-    case notify::Kind::Info:
-    case notify::Kind::Error:
       MSGBOX2(text);
       break;
   }

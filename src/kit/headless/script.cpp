@@ -46,7 +46,7 @@ Clock::Duration parse_seconds(std::string_view text, int line) {
 
 ScriptAction parse_action(std::string_view verb, std::string_view rest, int line) {
   using Verb = ScriptAction::Verb;
-  ScriptAction action{Verb::Dump, line, {}, {}, {}};
+  ScriptAction action{Verb::Dump, line, {}, {}, {}, {}};
   if (verb == "key") {
     action.verb = Verb::Key;
     action.keys = parse_keys(rest, line);
@@ -56,6 +56,9 @@ ScriptAction parse_action(std::string_view verb, std::string_view rest, int line
                   : verb == "expect-screen" ? Verb::ExpectScreen
                                             : Verb::ExpectMessage;
     action.text = std::string(rest);
+  } else if (verb == "answer") {
+    action.verb = Verb::Answer;
+    action.text = std::string(rest);
   } else if (verb == "wait") {
     action.verb = Verb::Wait;
     action.wait = parse_seconds(rest, line);
@@ -63,6 +66,17 @@ ScriptAction parse_action(std::string_view verb, std::string_view rest, int line
     syntax_error(line, "acción desconocida \"" + std::string(verb) + "\"");
   }
   return action;
+}
+
+WindowAction parse_in_window(std::string_view verb, std::string_view rest, int line) {
+  std::optional<WindowAction> action;
+  try {
+    action = parse_window_action(verb, rest, line);
+  } catch (const std::invalid_argument& error) {
+    throw ScriptSyntaxError(error.what());
+  }
+  if (!action) syntax_error(line, "acción de ventana desconocida \"" + std::string(verb) + "\"");
+  return *action;
 }
 
 // The screen as the user sees it, rows numbered, trailing blanks dropped.
@@ -86,7 +100,8 @@ bool screen_has(const Screen& screen, const std::string& text) {
 
 // Queues the actions as the user's input; expectations become checks that run
 // when the program next waits, comparing what the user would see at that moment.
-void feed(const std::vector<ScriptAction>& actions, HeadlessBackend& backend, std::ostream& out) {
+void feed(const std::vector<ScriptAction>& actions, HeadlessBackend& backend,
+          HeadlessWindows& windows, std::ostream& out) {
   auto mark = std::make_shared<std::size_t>(0);
   for (const ScriptAction& action : actions) {
     switch (action.verb) {
@@ -98,6 +113,12 @@ void feed(const std::vector<ScriptAction>& actions, HeadlessBackend& backend, st
         break;
       case ScriptAction::Verb::Wait:
         backend.add_wait(action.wait);
+        break;
+      case ScriptAction::Verb::Answer:
+        windows.add_answer(action.text);
+        break;
+      case ScriptAction::Verb::Window:
+        windows.add_block(action.window);
         break;
       case ScriptAction::Verb::Dump:
         backend.add_check([&backend, &out] { dump_screen(backend.shown_screen(), out); });
@@ -127,6 +148,7 @@ void feed(const std::vector<ScriptAction>& actions, HeadlessBackend& backend, st
 
 std::vector<ScriptAction> parse_script(std::string_view text) {
   std::vector<ScriptAction> actions;
+  std::optional<ScriptAction> window;  // the window block being read
   int line_number = 0;
   while (!text.empty()) {
     auto end = text.find('\n');
@@ -137,15 +159,30 @@ std::vector<ScriptAction> parse_script(std::string_view text) {
     auto space = line.find_first_of(" \t");
     std::string_view verb = line.substr(0, space);
     std::string_view rest = space == std::string_view::npos ? "" : trim_blanks(line.substr(space));
-    actions.push_back(parse_action(verb, rest, line_number));
+    if (verb == "end-window") {
+      if (!window || !rest.empty()) syntax_error(line_number, "end-window sin window");
+      actions.push_back(std::move(*window));
+      window.reset();
+    } else if (window) {
+      window->window.actions.push_back(parse_in_window(verb, rest, line_number));
+    } else if (verb == "window") {
+      if (rest.empty()) syntax_error(line_number, "window sin título");
+      window = ScriptAction{ScriptAction::Verb::Window, line_number, {}, {}, {}, {}};
+      window->window = WindowBlock{std::string(rest), line_number, {}};
+    } else {
+      actions.push_back(parse_action(verb, rest, line_number));
+    }
   }
+  if (window) syntax_error(window->line, "window sin end-window");
   return actions;
 }
 
 int run_script(const std::vector<ScriptAction>& actions, const std::function<void()>& program,
                HeadlessBackend& backend, std::ostream& out) {
   ConsoleScope scope(backend);
-  feed(actions, backend, out);
+  HeadlessWindows windows(backend);
+  WindowScope window_scope(windows);
+  feed(actions, backend, windows, out);
   try {
     program();
     scope.console().refresh();
@@ -156,7 +193,7 @@ int run_script(const std::vector<ScriptAction>& actions, const std::function<voi
     dump_screen(backend.shown_screen(), out);
     return 1;
   }
-  if (backend.input_left()) {
+  if (backend.input_left() || windows.script_left()) {
     out << "FALLA: el programa terminó antes que el guion\n";
     dump_screen(backend.shown_screen(), out);
     return 1;

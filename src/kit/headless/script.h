@@ -7,8 +7,17 @@
 //   expect-screen TEXT    TEXT is on the screen when the program next waits for a key
 //   expect-message TEXT   a message with TEXT was shown since the previous expect-message
 //   dump                  prints the screen
+//   answer TEXT           answers the next question box, input box or alert
+//                         (yes/no, a text, a button number; 0 is Esc)
+//   window TITLE          actions for the next window with that title, up to
+//   ...                   end-window: set CONTROL VALUE, click CONTROL, select
+//   end-window            CONTROL ROW, cell GRID ROW COL VALUE, menu CONTROL ENTRY,
+//                         key NAME..., expect-control CONTROL TEXT, close (and
+//                         double-click GRID ROW, header GRID COL, wait SECONDS,
+//                         expect-message TEXT)
 // Expectations are checked when the program next waits for input (or when it
-// ends), i.e. on the screen the user would be looking at.
+// ends), i.e. on the screen the user would be looking at. Information boxes
+// close by themselves; their texts are messages for expect-message.
 #pragma once
 
 #include <filesystem>
@@ -19,6 +28,7 @@
 #include <string_view>
 #include <vector>
 
+#include "kit/headless/forms_headless.h"
 #include "kit/headless/headless_backend.h"
 
 namespace ventas::kit {
@@ -36,12 +46,13 @@ class ExpectationFailed : public std::runtime_error {
 };
 
 struct ScriptAction {
-  enum class Verb { Key, Type, Wait, ExpectScreen, ExpectMessage, Dump };
+  enum class Verb { Key, Type, Wait, ExpectScreen, ExpectMessage, Dump, Answer, Window };
   Verb verb;
   int line = 0;
   std::vector<Key> keys;  // Verb::Key
-  std::string text;       // Type, ExpectScreen, ExpectMessage
+  std::string text;       // Type, ExpectScreen, ExpectMessage, Answer
   Clock::Duration wait{};
+  WindowBlock window;  // Verb::Window
 };
 
 // Throws ScriptSyntaxError naming the line.

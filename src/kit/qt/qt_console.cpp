@@ -1,4 +1,5 @@
 #include "kit/qt/qt_console.h"
+#include "kit/qt/qt_forms.h"
 
 #include <QApplication>
 #include <QImage>
@@ -18,6 +19,8 @@ int run_qt_console(int argc, char** argv, const std::function<void()>& program) 
   qt::QtBackend backend;
   backend.widget().show();
   ConsoleScope scope(backend);
+  const std::unique_ptr<WindowBackend> windows = make_qt_windows();
+  WindowScope window_scope(*windows);
   try {
     program();
   } catch (const qt::ConsoleClosed&) {
