@@ -1,0 +1,73 @@
+#include "comun/consulta.h"
+
+#include "base/text.h"
+#include "comun/sesion_actual.h"
+#include "db/origen.h"
+#include "db/session.h"
+
+namespace ventas::comun::detail {
+
+db::QualifiedName tabla_maestra(std::string_view logical_name) {
+  return db::QualifiedName(db::DB_ORIGEN(sesion().cod_empresa, std::string(logical_name)));
+}
+
+db::FetchedRows consulta(db::Server* server, const db::Sql& sql) {
+  if (!server) return {{}, db::kServerGone, db::kNoConnection};
+  return server->QueryRows(sql);
+}
+
+db::FetchedRows consulta(const db::Sql& sql) {
+  return consulta(db::oServer().get(), sql);
+}
+
+std::string base_datos_empresa(db::Server* server, std::string_view company,
+                               std::string_view database) {
+  if (!trim(database).empty()) return std::string(trim(database));
+  db::QualifiedName empresas(db::sistemas_database() + ".empresas");
+  db::FetchedRows result = consulta(
+      server, db::Sql("select base_datos from {} where cod_empresa={}", empresas, company));
+  return result.rows.empty() ? std::string() : std::string(trim(texto(result.rows[0][0])));
+}
+
+std::string texto(const db::Value& value) {
+  switch (value.kind()) {
+    case db::Value::Kind::Text:
+      return value.as_text();
+    case db::Value::Kind::Number:
+      return value.as_decimal().str();
+    default:
+      return {};
+  }
+}
+
+bool logico(const db::Value& value) {
+  switch (value.kind()) {
+    case db::Value::Kind::Logical:
+      return value.as_bool();
+    case db::Value::Kind::Number:
+      return !value.as_decimal().is_zero();
+    default:
+      return false;
+  }
+}
+
+std::string ajustado(std::string_view text, std::size_t width) {
+  std::string result;
+  std::size_t characters = 0;
+  for (char byte : text) {
+    const bool starts_character = (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+    if (starts_character) {
+      if (characters == width) break;
+      ++characters;
+    }
+    result += byte;
+  }
+  if (characters < width) result.append(width - characters, ' ');
+  return result;
+}
+
+std::string_view tramo(std::string_view text, std::size_t from, std::size_t count) {
+  return from < text.size() ? text.substr(from, count) : std::string_view();
+}
+
+}  // namespace ventas::comun::detail

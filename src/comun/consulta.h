@@ -1,0 +1,42 @@
+// Small pieces the look-up, permission and stock routines share: where a master
+// table lives, one statement's rows, and reading values the same way everywhere.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "db/server.h"
+#include "db/sql.h"
+#include "db/value.h"
+
+namespace ventas::comun::detail {
+
+// "database.table" of a shared master table for the session's company; an
+// unmapped table gives a name that fails as a query, which reads as "not found".
+db::QualifiedName tabla_maestra(std::string_view logical_name);
+
+// Every row of the statement on `server`; no server fails like a lost connection.
+db::FetchedRows consulta(db::Server* server, const db::Sql& sql);
+// The same on the session connection.
+db::FetchedRows consulta(const db::Sql& sql);
+
+// The database of a company of the group (sistemas.empresas), trimmed; the
+// given one when not empty. Empty when the company is unknown or the query
+// failed: a statement on an empty database name is refused, never sent.
+std::string base_datos_empresa(db::Server* server, std::string_view company,
+                               std::string_view database);
+
+// A column read as text whatever its kind (numbers in their plain form); NULL and
+// flags read as empty.
+std::string texto(const db::Value& value);
+// A column read as a flag: logicals as they are, numbers when not zero, anything
+// else false.
+bool logico(const db::Value& value);
+
+// The text cut or padded with blanks to `width` characters (UTF-8 aware).
+std::string ajustado(std::string_view text, std::size_t width);
+// Characters `from` (0-based) to `from + count` of a key, or less when it is shorter.
+std::string_view tramo(std::string_view text, std::size_t from, std::size_t count);
+
+}  // namespace ventas::comun::detail

@@ -1,0 +1,211 @@
+#include "comun/lookups.h"
+
+#include <optional>
+
+#include "base/notify.h"
+#include "base/text.h"
+#include "comun/consulta.h"
+
+namespace ventas::comun {
+
+using detail::ajustado;
+using detail::consulta;
+using detail::logico;
+using detail::tabla_maestra;
+using detail::texto;
+using detail::tramo;
+
+namespace {
+
+constexpr std::size_t kAnchoNombre = 50;
+constexpr char kCodigoNoExiste[] = "Código no existe";
+constexpr char kClienteNoExiste[] = "Cliente no existe";
+constexpr char kErrorUsuarios[] = "ERROR: No se puede conectar a usuarios";
+
+// True when the statement found a row; the messages name what was looked for.
+bool existe(const db::Sql& sql, std::string_view subject, bool warnIfExists, bool warnIfMissing) {
+  const bool found = !consulta(sql).rows.empty();
+  if (found && warnIfExists) notify::console(std::string(subject) + " ya existe");
+  if (!found && warnIfMissing) notify::console(std::string(subject) + " no existe");
+  return found;
+}
+
+// The first column of the first row; nothing when the query failed or found nothing.
+std::optional<db::Value> primer_valor(const db::Sql& sql) {
+  db::FetchedRows result = consulta(sql);
+  if (result.rows.empty() || result.rows[0].empty()) return std::nullopt;
+  return std::move(result.rows[0][0]);
+}
+
+// A missing row is reported when asked and reads as an empty value.
+db::Value buscar(const db::Sql& sql, bool warn, std::string_view missing) {
+  std::optional<db::Value> value = primer_valor(sql);
+  if (!value && warn) notify::console(std::string(missing));
+  return value.value_or(db::Value());
+}
+
+std::string nombre(const db::Sql& sql, bool warn, std::string_view missing) {
+  return ajustado(texto(buscar(sql, warn, missing)), kAnchoNombre);
+}
+
+// The customer key as stored: number (positions 1-8), check character (10), branch.
+db::Sql condicion_cliente(std::string_view rut, std::string_view sucursal) {
+  return db::Sql("numero_cl={} and digito_cl={} and sucur_cl={}", tramo(rut, 0, 8),
+                 tramo(rut, 9, 1), sucursal);
+}
+
+db::Sql condicion_formula(std::string_view code, std::string_view formula) {
+  return db::Sql("codi_prod={} and codi_form={}", code, formula);
+}
+
+// Supplier codes are stored right-aligned in 10 characters.
+std::string codigo_proveedor(std::string_view code) {
+  std::string_view trimmed = trim(code);
+  if (trimmed.size() > 10) trimmed.remove_prefix(trimmed.size() - 10);
+  return std::string(10 - trimmed.size(), ' ') + std::string(trimmed);
+}
+
+Decimal limite_usuario(const db::Sql& sql) {
+  db::FetchedRows result = consulta(sql);
+  if (result.NetErr()) {
+    notify::console(kErrorUsuarios);
+    return 1;
+  }
+  return result.rows.empty() ? Decimal() : result.rows[0][0].as_decimal();
+}
+
+}  // namespace
+
+bool EXISTE_CLIENTE(std::string_view rut, std::string_view sucursal, bool warnIfExists,
+                    bool warnIfMissing) {
+  return existe(db::Sql("select * from {} where {}", tabla_maestra("cliente"),
+                        condicion_cliente(rut, sucursal)),
+                "Cliente", warnIfExists, warnIfMissing);
+}
+
+bool EXISTE_RUT(std::string_view rut, bool warnIfExists, bool warnIfMissing) {
+  return existe(
+      db::Sql("select * from {} where trim(rut_cl)={}", tabla_maestra("cliente"), trim(rut)), "RUT",
+      warnIfExists, warnIfMissing);
+}
+
+bool EXISTE_PRODUCTO(std::string_view code, bool warnIfExists, bool warnIfMissing) {
+  return existe(db::Sql("select * from {} where codi_prod={}", tabla_maestra("prodvtas"), code),
+                "Código", warnIfExists, warnIfMissing);
+}
+
+bool EXISTE_FORMULA(std::string_view code, std::string_view formula, bool warnIfExists,
+                    bool warnIfMissing) {
+  return existe(db::Sql("select * from {} where {}", tabla_maestra("prodvtas"),
+                        condicion_formula(code, formula)),
+                "Código", warnIfExists, warnIfMissing);
+}
+
+bool EXISTE_BODEGA(int number, bool warnIfExists, bool warnIfMissing, bool checkActive) {
+  std::optional<db::Value> activa =
+      primer_valor(db::Sql("select l_activo from bodegas where numero_bod={}", number));
+  if (activa && checkActive && !logico(*activa)) {
+    notify::console("Bodega no activa");
+    return false;
+  }
+  if (activa && warnIfExists) notify::console("Código ya existe");
+  if (!activa && warnIfMissing) notify::console(kCodigoNoExiste);
+  return activa.has_value();
+}
+
+bool EXISTE_USUARIO(std::string_view user, bool warnIfExists, bool warnIfMissing) {
+  return existe(db::Sql("select * from usuarios where usuario={}", user), "Usuario", warnIfExists,
+                warnIfMissing);
+}
+
+bool EXISTE_PROVEE(std::string_view code, bool warnIfExists, bool warnIfMissing) {
+  return existe(db::Sql("select * from {} where codigo_pr={}", tabla_maestra("provee"),
+                        codigo_proveedor(code)),
+                "Proveedor", warnIfExists, warnIfMissing);
+}
+
+std::string NOMBRE_CLIENTE(std::string_view rut, std::string_view sucursal, bool warn) {
+  return nombre(db::Sql("select nombre_cl from {} where {}", tabla_maestra("cliente"),
+                        condicion_cliente(rut, sucursal)),
+                warn, kClienteNoExiste);
+}
+
+std::string NOMBRE_PRODUCTO(std::string_view code, bool warn) {
+  return nombre(
+      db::Sql("select desc_prod from {} where codi_prod={}", tabla_maestra("prodvtas"), code), warn,
+      kCodigoNoExiste);
+}
+
+std::string NOMBRE_FORMULA(std::string_view code, std::string_view formula, bool warn) {
+  return nombre(db::Sql("select desc_form from {} where {}", tabla_maestra("prodvtas"),
+                        condicion_formula(code, formula)),
+                warn, kCodigoNoExiste);
+}
+
+std::string NOMBRE_INSUMO(std::string_view code, bool warn) {
+  return nombre(
+      db::Sql("select desc_prod from {} where codi_prod={}", tabla_maestra("prodcmp"), code), warn,
+      kCodigoNoExiste);
+}
+
+std::string NOMBRE_PROVEEDOR(std::string_view code, bool warn) {
+  return nombre(
+      db::Sql("select nombre_pr from {} where codigo_pr={}", tabla_maestra("provee"), code), warn,
+      "Proveedor no existe");
+}
+
+std::string NOMBRE_USUARIO(std::string_view user, bool warn) {
+  db::Value name = buscar(db::Sql("select nombre from usuarios where usuario={}", user), warn,
+                          "Usuario no existe");
+  return std::string(trim(texto(name)));
+}
+
+std::string CUENTA_PRODUCTO(std::string_view code, bool warn) {
+  return texto(
+      buscar(db::Sql("select cuenta from {} where codi_prod={}", tabla_maestra("prodvtas"), code),
+             warn, kCodigoNoExiste));
+}
+
+std::string UNIDAD_MEDIDA(std::string_view type, std::string_view code, std::string_view formula) {
+  db::Sql sql = type == "I" ? db::Sql("select unid_med from {} where codi_prod={}",
+                                      tabla_maestra("prodcmp"), code)
+                            : db::Sql("select unid_med from {} where {}", tabla_maestra("prodvtas"),
+                                      condicion_formula(code, formula));
+  return ajustado(texto(buscar(sql, false, {})), 3);
+}
+
+bool PRODUCTO_ACTIVO(std::string_view code, std::string_view formula, bool warn) {
+  std::optional<db::Value> activo =
+      primer_valor(db::Sql("select l_activo from {} where {}", tabla_maestra("prodvtas"),
+                           condicion_formula(code, formula)));
+  if (!activo) {
+    notify::console(kCodigoNoExiste);
+    return false;
+  }
+  if (!logico(*activo) && warn) notify::console("Producto no activo en el sistema");
+  return logico(*activo);
+}
+
+bool OBLIGANUMITEM(std::string_view rut, std::string_view sucursal, bool warn) {
+  return logico(buscar(db::Sql("select l_numitem from {} where {}", tabla_maestra("cliente"),
+                               condicion_cliente(rut, sucursal)),
+                       warn, kClienteNoExiste));
+}
+
+bool OBLIGAXMLNUMITEM(std::string_view rut, std::string_view sucursal, bool warn) {
+  return logico(buscar(db::Sql("select L_XML_NUMITEM from {} where {}", tabla_maestra("cliente"),
+                               condicion_cliente(rut, sucursal)),
+                       warn, kClienteNoExiste));
+}
+
+Decimal MAXNIVEL_OTORGABLE(std::string_view user) {
+  return limite_usuario(
+      db::Sql("select nivel_condvta_otorgable from usuarios where usuario={}", user));
+}
+
+Decimal MAXCRED_OTORGABLE(std::string_view user) {
+  return limite_usuario(
+      db::Sql("select max_credito_otorgable from usuarios where usuario={}", user));
+}
+
+}  // namespace ventas::comun
