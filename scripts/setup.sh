@@ -11,6 +11,7 @@ PACKAGES=(
   libfmt-dev libpugixml-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libxml2-utils python3-aiosmtpd openssl
+  xvfb xauth
 )
 
 missing=()
