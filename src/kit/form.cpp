@@ -104,7 +104,7 @@ int text_pixels(std::string_view text) {
 
 }  // namespace
 
-const MenuEntry* find_menu_entry(const Menu& menu, std::string_view caption) {
+const MenuEntry* find_menu_entry(const MenuItems& menu, std::string_view caption) {
   for (const MenuEntry& entry : menu) {
     std::string_view shown = entry.caption;
     if (!entry.is_separator() &&

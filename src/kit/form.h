@@ -68,14 +68,14 @@ struct MenuEntry {
   bool enabled = true;
   bool is_separator() const { return caption.empty() && submenu.empty(); }
 };
-using Menu = std::vector<MenuEntry>;
+using MenuItems = std::vector<MenuEntry>;
 inline MenuEntry menu_separator() {
   return {};
 }
 
 // The entry whose caption reads `caption` (the part before a TAB counts, so
 // "Ver Stock" finds "Ver Stock\t(F5)"), searching submenus too; nullptr when none.
-const MenuEntry* find_menu_entry(const Menu& menu, std::string_view caption);
+const MenuEntry* find_menu_entry(const MenuItems& menu, std::string_view caption);
 
 class Form;
 
@@ -115,7 +115,7 @@ class Control {
   std::string tabs;
   int page = 0;
   // Right-click menu; a script picks from it with `menu CONTROL ENTRY`.
-  Menu context_menu;
+  MenuItems context_menu;
   // Keys the control handles while it has the focus (Ins, Del, Enter on a grid).
   std::map<Key, Action> keys;
 
@@ -481,7 +481,7 @@ class Form {
   const std::string& focused() const { return focused_; }
   void focus(std::string_view name);
 
-  Menu menu_bar;
+  MenuItems menu_bar;
   // Keys the window handles whatever has the focus.
   std::map<Key, Action> keys;
   Action on_open;   // the window is on screen, before the user acts

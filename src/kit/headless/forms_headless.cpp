@@ -252,7 +252,7 @@ void HeadlessWindows::Run::select(const WindowAction& action) {
 }
 
 void HeadlessWindows::Run::menu(const WindowAction& action) {
-  const Menu* menu = nullptr;
+  const MenuItems* menu = nullptr;
   if (action.control == form_.name())
     menu = &form_.menu_bar;
   else

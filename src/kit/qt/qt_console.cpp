@@ -8,8 +8,10 @@
 #include <iostream>
 
 #include "kit/console.h"
+#include "kit/grid_export.h"
 #include "kit/qt/cell_painter.h"
 #include "kit/qt/console_window.h"
+#include "kit/qt/qt_report.h"
 
 namespace ventas::kit {
 
@@ -21,15 +23,20 @@ int run_qt_console(int argc, char** argv, const std::function<void()>& program) 
   ConsoleScope scope(backend);
   const std::unique_ptr<WindowBackend> windows = make_qt_windows();
   WindowScope window_scope(*windows);
+  const std::unique_ptr<ReportBackend> reports = make_qt_reports();
+  ReportScope report_scope(*reports);
+  // The grids' "Exportar a Excel" / "Exportar a OpenOffice" write real files.
+  const GridExporter previous_exporter = install_grid_exporter(spreadsheet_exporter());
+  int status = 0;
   try {
     program();
   } catch (const qt::ConsoleClosed&) {
-    return 0;
   } catch (const std::exception& failure) {
     std::cerr << failure.what() << '\n';
-    return 1;
+    status = 1;
   }
-  return 0;
+  install_grid_exporter(previous_exporter);
+  return status;
 }
 
 std::unique_ptr<Backend> make_qt_backend() {

@@ -93,7 +93,7 @@ void apply_style(QWidget* widget, const Control& control) {
   widget->setEnabled(control.enabled);
 }
 
-void fill_menu(QMenu* shown, const Menu& menu) {
+void fill_menu(QMenu* shown, const MenuItems& menu) {
   for (const MenuEntry& entry : menu) {
     if (entry.is_separator()) {
       shown->addSeparator();
