@@ -8,10 +8,10 @@
 #include "db/session.h"
 #include "kit/console.h"
 #include "kit/gets.h"
+#include "kit/menus.h"
 #include "kit/password.h"
 #include "kit/routines.h"
 #include "kit/windows.h"
-#include "sesion/barras.h"
 #include "sesion/cambio_empresa.h"
 #include "sesion/conexion.h"
 #include "sesion/no_disponible.h"
@@ -44,10 +44,10 @@ void dibujar_pantalla_ingreso(std::string_view version) {
 const Servidor& elegir_servidor() {
   const std::vector<Servidor>& servidores = configuracion().servidores;
   BOX(5, 5, 11, 35);
-  std::vector<OpcionBarra> lineas;
+  kit::Menu menu;
   for (std::size_t i = 0; i < servidores.size(); ++i)
-    lineas.push_back({6 + static_cast<int>(i), 11, servidores[i].texto});
-  const int eleccion = elegir_con_barra(lineas, "+g/+n,b/w", 2);
+    menu.prompt(6 + static_cast<int>(i), 11, servidores[i].texto);
+  const int eleccion = menu.colour("+g/+n,b/w").choose(2);
   if (eleccion == 0 || servidores[eleccion - 1].direccion.empty()) SALIR();
   return servidores[eleccion - 1];
 }

@@ -7,9 +7,9 @@
 #include "db/origen.h"
 #include "kit/console.h"
 #include "kit/form.h"
+#include "kit/menus.h"
 #include "kit/routines.h"
 #include "kit/windows.h"
-#include "sesion/barras.h"
 #include "sesion/cambio_empresa.h"
 #include "sesion/conexion.h"
 #include "sesion/no_disponible.h"
@@ -39,10 +39,10 @@ void submenu(Rect caja, const std::vector<Opcion>& opciones) {
   ScreenGuard keep;
   set_colour("n/bg,b/w");
   BOX(caja.top, caja.left, caja.bottom, caja.right, "n/bg");
-  std::vector<OpcionBarra> lineas;
-  for (const Opcion& o : opciones)
-    lineas.push_back({caja.top + 1 + static_cast<int>(lineas.size()), caja.left + 1, o.texto});
-  const int eleccion = elegir_con_barra(lineas, "");
+  kit::Menu menu;
+  int fila = caja.top + 1;
+  for (const Opcion& o : opciones) menu.prompt(fila++, caja.left + 1, o.texto);
+  const int eleccion = menu.choose();
   if (eleccion > 0) opciones[eleccion - 1].accion();
 }
 
@@ -135,19 +135,19 @@ std::string rellenar(const std::string& texto, int ancho) {
   return texto + std::string(std::max(0, ancho - text_width(texto)), ' ');
 }
 
-std::vector<OpcionBarra> dibujar_menu(const std::vector<Entrada>& lista) {
+kit::Menu dibujar_menu(const std::vector<Entrada>& lista) {
   set_colour("w/b,r/w");
   clear_area({3, 0, MAXROW(), MAXCOL()});
   MSG("Seleccione opción   -   [Escape] Salir");
   set_colour("+g/n,+w/g");
   BOX(2, 0, 35, 20, "g/n");
   for (int fila : kSeparadores) DISPLINEA(fila, 0, 20, "g/n");
-  std::vector<OpcionBarra> lineas;
-  for (const Entrada& e : lista) lineas.push_back({e.fila, 1, rellenar(e.opcion.texto, 19)});
+  kit::Menu menu;
+  for (const Entrada& e : lista) menu.prompt(e.fila, 1, rellenar(e.opcion.texto, 19));
   BOX(30, 22, 33, 98, "bg/b");
   say(31, 24, "[F3] Reconectar al servidor", "+bg/b");
   say(32, 24, "[F6] Cambiar de empresa", "+bg/b");
-  return lineas;
+  return menu;
 }
 
 // F6: a switch that worked redraws the title bar and reloads the table map.
@@ -162,10 +162,10 @@ void tecla_reconectar() {
   RECONECTAR(actual().servidor, actual().bd_empresa);
 }
 
-int esperar_eleccion(const std::vector<OpcionBarra>& lineas, int inicial) {
+int esperar_eleccion(const kit::Menu& menu, int inicial) {
   ScopedHotKey f3(Key::F3, tecla_reconectar);
   ScopedHotKey f6(Key::F6, tecla_cambiar_empresa);
-  return elegir_con_barra(lineas, "", inicial);
+  return menu.choose(inicial);
 }
 
 }  // namespace
@@ -181,9 +181,9 @@ void MENU_PRINCIPAL() {
   int ultima = 1;
   bool bienvenida = true;
   while (true) {
-    const std::vector<OpcionBarra> lineas = dibujar_menu(lista);
+    const kit::Menu menu = dibujar_menu(lista);
     if (std::exchange(bienvenida, false)) BIENVENIDA();
-    const int eleccion = esperar_eleccion(lineas, ultima);
+    const int eleccion = esperar_eleccion(menu, ultima);
     clear_area({30, 22, 33, 98}, "b/b");
     set_colour("w/b,r/w");
     clear_area({3, 21, 34, MAXCOL()});

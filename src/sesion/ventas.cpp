@@ -9,9 +9,9 @@
 #include "db/session.h"
 #include "kit/console.h"
 #include "kit/gets.h"
+#include "kit/menus.h"
 #include "kit/routines.h"
 #include "kit/windows.h"
-#include "sesion/barras.h"
 #include "sesion/cambio_empresa.h"
 #include "sesion/codeblock.h"
 #include "sesion/conexion.h"
@@ -99,7 +99,7 @@ void VENTAS(std::string_view systemId, std::string_view versionStamp) {
 
 int MAIN() {
   set_confirm(true);
-  fijar_vuelta_en_menus(true);
+  kit::set_wrap(true);
   console().screen().set_cursor_shape(CursorShape::Hidden);
   try {
     configuracion() = Configuracion::desde(Settings::load_default());

@@ -18,6 +18,8 @@ const std::vector<std::string> kGroup = {"sistemas", "empresas",     "tarvos",  
 class DemoGroup : public ::testing::Test {
  protected:
   void SetUp() override { drop_group(); }
+  // Other suites load the demo group for themselves; leave no part of it behind.
+  void TearDown() override { drop_group(); }
 
   void drop_group() {
     for (const auto& db : kGroup) admin.execute("drop database if exists `" + db + "`");
