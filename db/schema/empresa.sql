@@ -471,7 +471,9 @@ CREATE TABLE ctacte_compensacion (
   PRIMARY KEY (n_registro),
   -- SaldoDocum and MenuDesAplicarDocum: compensations of a client document
   -- (the RUT prefix also serves the provider-side lookup)
-  KEY idx_ctacte_compensacion_cliente (rut, sucursal, t_docum_cli, n_docum_cli)
+  KEY idx_ctacte_compensacion_cliente (rut, sucursal, t_docum_cli, n_docum_cli),
+  -- SaldoDocum of a provider document: the provider side matches by RUT alone
+  KEY idx_ctacte_compensacion_proveedor (rut, t_docum_pro, n_docum_pro)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1;
 
 -- Header of a stock transfer between warehouses; c_estado '1' = pending.

@@ -4,6 +4,7 @@
 #include <functional>
 #include <utility>
 
+#include "ctacte/ctacte.h"
 #include "db/origen.h"
 #include "kit/console.h"
 #include "kit/form.h"
@@ -65,7 +66,7 @@ void submenu_estadisticas() {
 }
 
 void reorganizar_cuentas() {
-  if (CONFIRMA("Reorganizar Cuentas Corrientes")) aun_no_disponible("Reorganizar Cuentas");
+  if (CONFIRMA("Reorganizar Cuentas Corrientes")) ctacte::REORGANIZACTACTE();
 }
 
 void submenu_otras() {

@@ -10,6 +10,7 @@
 #include "kit/console.h"
 #include "kit/gets.h"
 #include "kit/menus.h"
+#include "kit/printing.h"
 #include "kit/routines.h"
 #include "kit/windows.h"
 #include "sesion/cambio_empresa.h"
@@ -102,7 +103,11 @@ int MAIN() {
   kit::set_wrap(true);
   console().screen().set_cursor_shape(CursorShape::Hidden);
   try {
-    configuracion() = Configuracion::desde(Settings::load_default());
+    const Settings settings = Settings::load_default();
+    configuracion() = Configuracion::desde(settings);
+    // Raw text for the printer ports goes to the workstation's print command.
+    const std::string impresora = settings.get("impresora", "comando");
+    if (!impresora.empty()) printer_ports().route_all(PrinterTarget::command(impresora));
   } catch (const SettingsError& error) {
     std::cerr << error.what() << '\n';
     MSGBOX2(error.what());

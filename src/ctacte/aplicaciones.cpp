@@ -1,0 +1,105 @@
+// Applications: an amount of a credit document that settles a debit document.
+// After each change the open flag of both documents is recomputed.
+#include <algorithm>
+#include <utility>
+
+#include "base/notify.h"
+#include "ctacte/ctacte.h"
+#include "ctacte/internos.h"
+
+namespace ventas::ctacte {
+
+using db::Sql;
+using namespace detail;
+
+bool CTACTE::ExistenAplicaciones(std::string_view rut, std::string_view sucursal,
+                                 std::string_view tipo, Numero numero) {
+  return !leer(Sql("select n_registro from {} where ", db::QualifiedName(cTablaAplica)) +
+                   lado_propio(rut, sucursal, tipo, numero) + Sql(" limit 1"),
+               kErrorLectura)
+              .filas.empty();
+}
+
+bool CTACTE::AplicarDocum(std::string_view rut, std::string_view sucursal,
+                          std::string_view tipoCredito, Numero numeroCredito,
+                          std::string_view tipoDebito, Numero numeroDebito, Decimal importe,
+                          Date fecha, std::string_view usuario, bool forzar) {
+  const Decimal menor = std::min(SaldoDocum(rut, sucursal, tipoCredito, numeroCredito),
+                                 SaldoDocum(rut, sucursal, tipoDebito, numeroDebito));
+  if (importe.is_zero() || forzar) importe = menor;
+  // A negative amount would raise both balances instead of settling them.
+  if (importe <= 0 || importe > menor) {
+    notify::error("Operación no permitida");
+    return false;
+  }
+  const Sql dia = fecha.empty() ? Sql("current_date()") : Sql("{}", fecha);
+  if (!ejecutar(Sql("insert into {} (rut, sucursal, f_emision, t_docum, n_docum, t_docum_rel, "
+                    "n_docum_rel, n_importe, usuario) values ({},{},{},{},{},{},{},{},{})",
+                    db::QualifiedName(cTablaAplica), rut, sucursal, dia, tipoCredito, numeroCredito,
+                    tipoDebito, numeroDebito, importe, usuario))) {
+    return false;
+  }
+  RegistrarConSaldo(rut, sucursal, tipoCredito, numeroCredito);
+  RegistrarConSaldo(rut, sucursal, tipoDebito, numeroDebito);
+  return true;
+}
+
+bool CTACTE::DesAplicarFullDocum(std::string_view rut, std::string_view sucursal,
+                                 std::string_view tipo, Numero numero) {
+  const db::QualifiedName aplicaciones(cTablaAplica);
+  // The documents on the other side, in the order they were applied.
+  Sql otros = EsDebito(tipo) ? Sql("select t_docum, n_docum from {} where ", aplicaciones)
+                             : Sql("select t_docum_rel, n_docum_rel from {} where ", aplicaciones);
+  Lectura lectura = leer(
+      otros + lado_propio(rut, sucursal, tipo, numero) + Sql(" order by n_registro"), kErrorSaldo);
+  if (!lectura.ok) return false;
+  std::vector<std::pair<std::string, Numero>> contrapartes;
+  for (const db::Row& fila : lectura.filas) {
+    std::pair<std::string, Numero> otro{texto(fila[0]), detail::numero(fila[1]).to_int()};
+    if (std::find(contrapartes.begin(), contrapartes.end(), otro) == contrapartes.end()) {
+      contrapartes.push_back(std::move(otro));
+    }
+  }
+  if (!ejecutar(Sql("delete from {} where ", aplicaciones) +
+                lado_propio(rut, sucursal, tipo, numero))) {
+    return false;
+  }
+  RegistrarConSaldo(rut, sucursal, tipo, numero);
+  for (const auto& [otroTipo, otroNumero] : contrapartes) {
+    RegistrarConSaldo(rut, sucursal, otroTipo, otroNumero);
+  }
+  return true;
+}
+
+bool CTACTE::DesAplicarDocum(std::string_view rut, std::string_view sucursal, Numero registro) {
+  const db::QualifiedName aplicaciones(cTablaAplica);
+  Lectura lectura = leer(Sql("select t_docum, n_docum, t_docum_rel, n_docum_rel from {} "
+                             "where n_registro={}",
+                             aplicaciones, registro),
+                         kErrorSaldo);
+  if (lectura.filas.empty()) return false;
+  const db::Row& fila = lectura.filas[0];
+  const std::string tipoCredito = texto(fila[0]), tipoDebito = texto(fila[2]);
+  const Numero numeroCredito = numero(fila[1]).to_int(), numeroDebito = numero(fila[3]).to_int();
+  if (!ejecutar(Sql("delete from {} where n_registro={}", aplicaciones, registro))) return false;
+  RegistrarConSaldo(rut, sucursal, tipoCredito, numeroCredito);
+  RegistrarConSaldo(rut, sucursal, tipoDebito, numeroDebito);
+  // Internal credits and debits exist only to be applied: the last application takes them along.
+  if (tipoCredito == "Y") borrar_interno_sin_aplicaciones(rut, sucursal, "Y", numeroCredito);
+  if (tipoDebito == "Z") borrar_interno_sin_aplicaciones(rut, sucursal, "Z", numeroDebito);
+  return true;
+}
+
+void CTACTE::borrar_interno_sin_aplicaciones(std::string_view rut, std::string_view sucursal,
+                                             std::string_view tipo, Numero numero) {
+  // A failed read must not pass for "no application left".
+  Lectura quedan = leer(Sql("select n_registro from {} where ", db::QualifiedName(cTablaAplica)) +
+                            lado_propio(rut, sucursal, tipo, numero) + Sql(" limit 1"),
+                        kErrorLectura);
+  if (!quedan.ok || !quedan.filas.empty()) return;
+  if (!borrar_documento(rut, sucursal, tipo, numero)) return;
+  notify::console(tipo == "Y" ? "Se ha eliminado crédito interno"
+                              : "Se ha eliminado débito interno");
+}
+
+}  // namespace ventas::ctacte

@@ -1,0 +1,387 @@
+// The ledger's plumbing (how it reads and writes), its names and states, and
+// the look-ups of counterparts and company data.
+#include "ctacte/ctacte.h"
+
+#include <array>
+
+#include "base/notify.h"
+#include "base/text.h"
+#include "comun/consulta.h"
+#include "comun/sesion_actual.h"
+#include "ctacte/internos.h"
+#include "db/origen.h"
+#include "db/session.h"
+
+namespace ventas::ctacte {
+
+namespace detail {
+
+Decimal numero(const db::Value& value) {
+  if (value.kind() == db::Value::Kind::Text) return Decimal::parse(value.as_text()).value_or(0);
+  if (value.kind() == db::Value::Kind::Logical) return value.as_bool() ? 1 : 0;
+  return value.as_decimal();
+}
+
+std::string texto(const db::Value& value) {
+  return value.kind() == db::Value::Kind::Text ? value.as_text() : comun::detail::texto(value);
+}
+
+db::Sql lista(std::string_view letras) {
+  db::Sql sql("(");
+  for (std::size_t i = 0; i < letras.size(); ++i) {
+    if (i > 0) sql += db::Sql(",");
+    sql += db::Sql("{}", std::string(1, letras[i]));
+  }
+  return sql + db::Sql(")");
+}
+
+}  // namespace detail
+
+using comun::detail::ajustado;
+using db::Sql;
+using namespace detail;
+
+namespace {
+
+bool reintentable(unsigned error_number) {
+  return error_number == db::kDeadlock || error_number == db::kLockWaitTimeout;
+}
+
+struct Nombre {
+  char letra;
+  const char* largo;
+  const char* corto;
+};
+
+constexpr std::array<Nombre, 22> kNombres{{
+    {'G', "GUIA", "GUI"},       {'F', "FACTURA", "FAC"},     {'H', "F.EXENTA", "FAE"},
+    {'E', "F.EXPORT", "EXP"},   {'D', "DEBITO", "DEB"},      {'B', "BOLETA", "BOL"},
+    {'J', "BOLETA E.", "BOE"},  {'C', "CREDITO", "CRE"},     {'P', "PAGO", "PAG"},
+    {'Q', "CHEQUE", "CHQ"},     {'A', "ACRED.CHEQ", "ACR"},  {'T', "FACT. GUIA", "FXG"},
+    {'U', "GUIA FACT.", "GXF"}, {'+', "DIF. PAGO+", "DF+"},  {'-', "DIF. PAGO-", "DF-"},
+    {'Y', "OTROS CRED", "OCR"}, {'Z', "OTROS DEB.", "ODB"},  {'I', "PAGO INT.", "PIN"},
+    {'N', "DEBITO INT", "DIN"}, {'R', "CRED.EXPORT", "CXP"}, {'S', "DEB. EXPORT", "DXP"},
+    {'V', "DEVOLUCION", "DEV"},
+}};
+
+constexpr char kIndefinido[] = "indefinido";
+
+// The name of a one-letter code in a table of pairs, or "indefinido".
+template <std::size_t N>
+std::string nombre_de_codigo(std::string_view codigo,
+                             const std::array<std::pair<char, const char*>, N>& nombres) {
+  if (codigo.size() == 1) {
+    for (const auto& [letra, nombre] : nombres)
+      if (letra == codigo[0]) return nombre;
+  }
+  return kIndefinido;
+}
+
+}  // namespace
+
+CTACTE::CTACTE(std::string tablaCtaCte, std::string tablaAplica, std::string tablaDpagos,
+               bool esVentas)
+    : cTablaCtaCte(std::move(tablaCtaCte)),
+      cTablaAplica(std::move(tablaAplica)),
+      cTablaDpagos(std::move(tablaDpagos)),
+      lEsVentas(esVentas) {}
+
+CTACTE_CLI::CTACTE_CLI() : CTACTE("ctacte_doc_cli", "ctacte_apl_cli", "ctacte_pag_cli", true) {}
+
+CTACTE_PRO::CTACTE_PRO() : CTACTE("ctacte_doc_pro", "ctacte_apl_pro", "ctacte_pag_pro", false) {}
+
+std::string CTACTE::cTablaRUT() const {
+  return db::DB_ORIGEN(comun::sesion().cod_empresa, lEsVentas ? "cliente" : "provee");
+}
+
+CTACTE::EnTransaccion::EnTransaccion(CTACTE& ledger, db::Transaction& transaction)
+    : ledger_(ledger), previous_(ledger.transaccion_) {
+  ledger_.transaccion_ = &transaction;
+}
+
+CTACTE::EnTransaccion::~EnTransaccion() {
+  ledger_.transaccion_ = previous_;
+}
+
+// Inside a transaction a deadlock is not reported: the whole transaction is
+// tried again, and only its final failure is shown.
+CTACTE::Lectura CTACTE::leer(const Sql& sql, std::string_view mensajeError) {
+  db::QueryResult result =
+      transaccion_ ? transaccion_->query(sql) : db::run_on(db::oServer().get(), sql);
+  if (!result.NetErr()) return {result.all_rows(), true};
+  if (transaccion_ && reintentable(result.ErrorNumber())) return {};
+  if (mensajeError.empty()) {
+    notify::info(result.Error());
+    notify::info(sql.text());
+  } else {
+    notify::console(std::string(mensajeError));
+  }
+  return {};
+}
+
+std::optional<std::uint64_t> CTACTE::ejecutar_contando(const Sql& sql) {
+  db::QueryResult result =
+      transaccion_ ? transaccion_->query(sql) : db::run_on(db::oServer().get(), sql);
+  if (!result.NetErr()) return result.affected_rows();
+  if (!(transaccion_ && reintentable(result.ErrorNumber()))) {
+    notify::alert("Error:;" + result.Error());
+  }
+  return std::nullopt;
+}
+
+bool CTACTE::ejecutar(const Sql& sql) {
+  return ejecutar_contando(sql).has_value();
+}
+
+Sql CTACTE::documento(std::string_view rut, std::string_view sucursal, std::string_view tipo,
+                      Numero numero) const {
+  return Sql("rut={} and sucursal={} and t_docum={} and n_docum={}", rut, sucursal, tipo, numero);
+}
+
+// The first column of the first row as text; "" when there is none.
+std::string CTACTE::texto_unico(const Sql& sql, std::string_view mensajeError) {
+  Lectura lectura = leer(sql, mensajeError);
+  if (lectura.filas.empty() || lectura.filas[0].empty()) return "";
+  return texto(lectura.filas[0][0]);
+}
+
+// ---- Documents ----------------------------------------------------------
+
+bool CTACTE::AgregarDocum(std::string_view rut, std::string_view sucursal, std::string_view tipo,
+                          Numero numero, Date emision, Date vencim, std::string_view vendedor,
+                          std::string_view moneda, Decimal cotiza, Decimal importe,
+                          Decimal netoAfecto, Decimal netoExento, Decimal netoImpuesto1,
+                          Decimal netoImpuesto2, Decimal iva, Decimal pIva, std::string_view estado,
+                          std::string_view usuario) {
+  if (estado != "1" && estado != "2" && estado != "4") {
+    notify::console("Estado de documento no permitido");
+    return false;
+  }
+  const db::QualifiedName tabla(cTablaCtaCte);
+  // A reserved number belongs to no counterpart yet.
+  if (estado == "4") {
+    return ejecutar(
+        Sql("insert into {} (t_docum, n_docum, f_emision, c_hora, c_estado) "
+            "values ({},{},{},current_time(),{})",
+            tabla, tipo, numero, emision, estado));
+  }
+  const std::string quien = usuario.empty() ? comun::sesion().cod_usuario : std::string(usuario);
+  return ejecutar(
+      Sql("insert into {} (t_docum, n_docum, f_emision, c_hora, c_estado, rut, sucursal, "
+          "f_vencim, c_vendedor, c_moneda, n_cotiza, n_importe, n_neto_afecto, n_neto_exento, "
+          "n_neto_impuesto_1, n_neto_impuesto_2, n_iva, p_iva, c_usuario, l_consaldo) "
+          "values ({},{},{},current_time(),{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},true)",
+          tabla, tipo, numero, emision, estado, rut, sucursal, vencim, vendedor, moneda, cotiza,
+          importe, netoAfecto, netoExento, netoImpuesto1, netoImpuesto2, iva, pIva, quien));
+}
+
+bool CTACTE::existeDocum(std::string_view rut, std::string_view sucursal, std::string_view tipo,
+                         Numero numero) {
+  return !leer(Sql("select n_registro from {} where ", db::QualifiedName(cTablaCtaCte)) +
+                   documento(rut, sucursal, tipo, numero) + Sql(" limit 1"),
+               kErrorLectura)
+              .filas.empty();
+}
+
+bool CTACTE::AnularDocumReservado(Numero registro) {
+  if (EstadoDocumReg(registro) != "4") {
+    notify::console("No se puede anular documento");
+    return false;
+  }
+  // Conditional, so a station that confirmed the number meanwhile is not undone.
+  std::optional<std::uint64_t> cambiadas =
+      ejecutar_contando(Sql("update {} set c_estado='3', l_consaldo=false "
+                            "where n_registro={} and c_estado='4'",
+                            db::QualifiedName(cTablaCtaCte), registro));
+  if (cambiadas && *cambiadas == 0) notify::console("No se puede anular documento");
+  return cambiadas && *cambiadas > 0;
+}
+
+bool CTACTE::EliminarDocum(std::string_view rut, std::string_view sucursal, std::string_view tipo,
+                           Numero numero) {
+  return DesAplicarFullDocum(rut, sucursal, tipo, numero) &&
+         borrar_documento(rut, sucursal, tipo, numero);
+}
+
+bool CTACTE::borrar_documento(std::string_view rut, std::string_view sucursal,
+                              std::string_view tipo, Numero numero) {
+  return ejecutar(Sql("delete from {} where ", db::QualifiedName(cTablaCtaCte)) +
+                  documento(rut, sucursal, tipo, numero));
+}
+
+bool CTACTE::CambiarVencim(std::string_view rut, std::string_view sucursal, std::string_view tipo,
+                           Numero numero, Date vencim) {
+  return ejecutar(Sql("update {} set f_vencim={} where ", db::QualifiedName(cTablaCtaCte), vencim) +
+                  documento(rut, sucursal, tipo, numero));
+}
+
+// ---- States and names ---------------------------------------------------
+
+bool CTACTE::EsDebito(std::string_view tipo) {
+  return tipo.size() == 1 && kDebitos.find(tipo[0]) != std::string_view::npos;
+}
+
+std::vector<std::string> CTACTE::arrTipoDebito() {
+  std::vector<std::string> letras;
+  for (char letra : kDebitosSql) letras.emplace_back(1, letra);
+  return letras;
+}
+
+std::string CTACTE::DescripDocum(std::string_view tipo, bool corto) {
+  if (tipo.size() == 1) {
+    for (const Nombre& nombre : kNombres) {
+      if (nombre.letra == tipo[0])
+        return ajustado(corto ? nombre.corto : nombre.largo, corto ? 3 : 10);
+    }
+  }
+  return kIndefinido;
+}
+
+std::string CTACTE::DescripEstado(std::string_view estado) {
+  static constexpr std::array<std::pair<char, const char*>, 4> kEstados{
+      {{'1', "Pendiente"}, {'2', "Confirmado"}, {'3', "Anulado"}, {'4', "Reservado"}}};
+  return ajustado(nombre_de_codigo(estado, kEstados), 10);
+}
+
+std::string CTACTE::DescripTipoValor(std::string_view tipoValor) {
+  static constexpr std::array<std::pair<char, const char*>, 6> kTipos{{{'1', "Efectivo"},
+                                                                       {'2', "Cheque"},
+                                                                       {'3', "Vale Vista"},
+                                                                       {'4', "Deposito"},
+                                                                       {'6', "Compensación"},
+                                                                       {'7', "Red Compra"}}};
+  return ajustado(nombre_de_codigo(tipoValor, kTipos), 12);
+}
+
+std::string CTACTE::DescripEstadoValor(std::string_view estadoValor) {
+  static constexpr std::array<std::pair<char, const char*>, 6> kEstados{{{'1', "En caja"},
+                                                                         {'2', "Depositado"},
+                                                                         {'3', "Acreditado"},
+                                                                         {'4', "Protestado"},
+                                                                         {'5', "Canjeado"},
+                                                                         {'6', "Anulado"}}};
+  return ajustado(nombre_de_codigo(estadoValor, kEstados), 10);
+}
+
+std::string CTACTE::DescripSubTipo(std::string_view tipo, std::string_view subtipo) const {
+  static constexpr std::array<std::pair<char, const char*>, 5> kGuias{{{'1', "Normal N/F"},
+                                                                       {'2', "Consignac."},
+                                                                       {'3', "D.Diferido"},
+                                                                       {'4', "Normal Fac"},
+                                                                       {'5', "No Venta  "}}};
+  static constexpr std::array<std::pair<char, const char*>, 4> kVentas{
+      {{'1', "Normal"}, {'2', "De Guias"}, {'3', "FactConsig"}, {'4', "Desp.Difer"}}};
+  static constexpr std::array<std::pair<char, const char*>, 5> kCompras{{{'1', "NORMAL"},
+                                                                         {'2', "COMPRAS"},
+                                                                         {'3', "ELECTRONIC"},
+                                                                         {'4', "IMPORTAC."},
+                                                                         {'5', "EXENTA"}}};
+  if (!lEsVentas) return nombre_de_codigo(subtipo, kCompras);
+  return tipo == "G" ? nombre_de_codigo(subtipo, kGuias) : nombre_de_codigo(subtipo, kVentas);
+}
+
+std::string CTACTE::EstadoDocum(std::string_view rut, std::string_view sucursal,
+                                std::string_view tipo, Numero numero) {
+  return texto_unico(Sql("select c_estado from {} where ", db::QualifiedName(cTablaCtaCte)) +
+                         documento(rut, sucursal, tipo, numero) + Sql(" limit 1"),
+                     kErrorLectura);
+}
+
+std::string CTACTE::EstadoValor(Numero pago) {
+  return texto_unico(
+      Sql("select c_estado_valor from {} where n_docum={}", db::QualifiedName(cTablaDpagos), pago),
+      kErrorLectura);
+}
+
+std::string CTACTE::EstadoDocumReg(Numero registro) {
+  return texto_unico(
+      Sql("select c_estado from {} where n_registro={}", db::QualifiedName(cTablaCtaCte), registro),
+      kErrorLectura);
+}
+
+// ---- Counterparts and company data --------------------------------------
+
+std::string CTACTE::NombreRut(std::string_view rut, std::string_view sucursal) {
+  const db::QualifiedName maestro(cTablaRUT());
+  Sql sql = lEsVentas ? Sql("select nombre_cl from {} where concat(numero_cl,'-',digito_cl)={} "
+                            "and sucur_cl={}",
+                            maestro, rut, sucursal)
+                      : Sql("select nombre_pr from {} where codigo_pr={} and sucur_pr={}", maestro,
+                            rut, sucursal);
+  return std::string(trim(texto_unico(sql, kErrorLectura)));
+}
+
+bool CTACTE::RutActivo(std::string_view rut, std::string_view sucursal) {
+  const db::QualifiedName maestro(cTablaRUT());
+  Sql sql = lEsVentas ? Sql("select l_activo from {} where concat(numero_cl,'-',digito_cl)={} "
+                            "and sucur_cl={}",
+                            maestro, rut, sucursal)
+                      : Sql("select l_activo from {} where codigo_pr={} and sucur_pr={}", maestro,
+                            rut, sucursal);
+  Lectura lectura = leer(sql, kErrorLectura);
+  const bool activo = !lectura.filas.empty() && comun::detail::logico(lectura.filas[0][0]);
+  if (!activo) {
+    notify::console(std::string(lEsVentas ? "Cliente" : "Proveedor") + " no activo en el sistema");
+  }
+  return activo;
+}
+
+std::int64_t CTACTE::cuentaContable(std::string_view rut, std::string_view sucursal,
+                                    std::string_view baseDatos) {
+  const db::QualifiedName maestro(cTablaRUT());
+  Sql sql = lEsVentas ? Sql("select cta_cont from {} where rut_cl={} and sucur_cl={}", maestro, rut,
+                            sucursal)
+                      : Sql("select cta_cont from {} where codigo_pr={} and sucur_pr={}", maestro,
+                            rut, sucursal);
+  Lectura propia = leer(sql, kErrorLectura);
+  if (!propia.filas.empty() && !numero(propia.filas[0][0]).is_zero()) {
+    return numero(propia.filas[0][0]).to_int();
+  }
+  // No account of its own: the company's default account of the ledger.
+  const std::string paramet =
+      baseDatos.empty() ? "paramet" : std::string(trim(baseDatos)) + ".paramet";
+  Lectura omision = leer(Sql("select {} from {}", db::Name(lEsVentas ? "cliente" : "provee"),
+                             db::QualifiedName(paramet)),
+                         kErrorLectura);
+  return omision.filas.empty() ? 0 : numero(omision.filas[0][0]).to_int();
+}
+
+Decimal CTACTE::IvaActual() {
+  Lectura lectura = leer(Sql("select I_V_A from paramet"), "ERROR: No se puede obtener IVA actual");
+  return lectura.filas.empty() ? Decimal(0) : numero(lectura.filas[0][0]);
+}
+
+Date CTACTE::FechaActual() {
+  return db::FECHAACTUAL();
+}
+
+std::string CTACTE::formatoRut(std::string_view rut) {
+  std::string limpio(trim(rut));
+  if (limpio.size() >= 10) return limpio.substr(0, 10);
+  return std::string(10 - limpio.size(), ' ') + limpio;
+}
+
+bool CTACTE::validaRut(std::string_view rut) {
+  const std::size_t guion = rut.find('-');
+  if (guion == std::string_view::npos) {
+    notify::console("Error en formato de RUT");
+    return false;
+  }
+  const std::string digitos = STRZERO(VAL(rut.substr(0, guion)), 9);
+  // An empty check character never matches.
+  const std::string_view verificador = trim(rut.substr(guion + 1));
+  static constexpr int kPesos[9] = {4, 3, 2, 7, 6, 5, 4, 3, 2};
+  int suma = 0;
+  for (int i = 0; i < 9; ++i) {
+    const char digito = digitos[i];
+    suma += (digito >= '0' && digito <= '9' ? digito - '0' : 0) * kPesos[i];
+  }
+  const char esperado = "0K987654321"[suma % 11];
+  if (verificador.size() != 1 || verificador[0] != esperado) {
+    notify::console("ERROR: RUT no valido");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace ventas::ctacte

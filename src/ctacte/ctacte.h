@@ -1,0 +1,236 @@
+// The current-account ledger: documents (debits and credits) of every
+// counterpart, the applications that tie a credit to a debit, the payment
+// values and the compensations between the client and provider ledgers.
+// `CTACTE_CLI` is the sales side (clients), `CTACTE_PRO` the purchase side
+// (providers); both work on the session connection in the company's database.
+//
+// Balances are always derived from the rows: `SaldoDocum` for one document,
+// and `SaldoRUT`, `SaldoFullRUT` and `ReorganizaCtaCte` as one grouped
+// statement each, which gives the same figure as summing `SaldoDocum` over the
+// documents without one round trip per document.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/date.h"
+#include "base/decimal.h"
+#include "db/server.h"
+#include "db/sql.h"
+#include "db/transaction.h"
+
+namespace ventas::ctacte {
+
+using Numero = std::int64_t;
+
+// One row of `movArrDocum`: a document or an application that moved its balance.
+struct Movimiento {
+  Date fecha;
+  std::string tipo;  // DescripDocum of the document shown on the row
+  Numero numero = 0;
+  Decimal debe;
+  Decimal haber;
+  Decimal saldo;  // running balance after the row
+
+  friend bool operator==(const Movimiento&, const Movimiento&) = default;
+};
+
+class CTACTE {
+ public:
+  static constexpr char cTablaCompensacion[] = "ctacte_compensacion";
+
+  virtual ~CTACTE() = default;
+
+  const std::string cTablaCtaCte;
+  const std::string cTablaAplica;
+  const std::string cTablaDpagos;
+  const bool lEsVentas;
+  // The counterpart master through the company's data-origin map, resolved at
+  // each use so that a company switch is followed.
+  std::string cTablaRUT() const;
+
+  // Documents.
+  bool AgregarDocum(std::string_view rut, std::string_view sucursal, std::string_view tipo,
+                    Numero numero, Date emision, Date vencim, std::string_view vendedor,
+                    std::string_view moneda, Decimal cotiza, Decimal importe, Decimal netoAfecto,
+                    Decimal netoExento, Decimal netoImpuesto1, Decimal netoImpuesto2, Decimal iva,
+                    Decimal pIva, std::string_view estado, std::string_view usuario = {});
+  bool existeDocum(std::string_view rut, std::string_view sucursal, std::string_view tipo,
+                   Numero numero);
+  // The annulment and its follow-ups commit together or not at all.
+  bool AnularDocum(std::string_view rut, std::string_view sucursal, std::string_view tipo,
+                   Numero numero);
+  bool AnularDocumReservado(Numero registro);
+  bool EliminarDocum(std::string_view rut, std::string_view sucursal, std::string_view tipo,
+                     Numero numero);
+  bool CambiarVencim(std::string_view rut, std::string_view sucursal, std::string_view tipo,
+                     Numero numero, Date vencim);
+  // Reserves the next number of a type after asking its date (a console box).
+  bool ReservarDocum(std::string_view tipo);
+
+  // Balances of one document.
+  Decimal SaldoDocum(std::string_view rut, std::string_view sucursal, std::string_view tipo,
+                     Numero numero);
+  Decimal ImporteDocum(std::string_view rut, std::string_view sucursal, std::string_view tipo,
+                       Numero numero);
+  void RegistrarConSaldo(std::string_view rut, std::string_view sucursal, std::string_view tipo,
+                         Numero numero);
+  std::vector<Movimiento> movArrDocum(std::string_view rut, std::string_view sucursal,
+                                      std::string_view tipo, Numero numero);
+
+  // Applications. The credit document goes first.
+  bool ExistenAplicaciones(std::string_view rut, std::string_view sucursal, std::string_view tipo,
+                           Numero numero);
+  bool AplicarDocum(std::string_view rut, std::string_view sucursal, std::string_view tipoCredito,
+                    Numero numeroCredito, std::string_view tipoDebito, Numero numeroDebito,
+                    Decimal importe = 0, Date fecha = {}, std::string_view usuario = {},
+                    bool forzar = false);
+  bool DesAplicarFullDocum(std::string_view rut, std::string_view sucursal, std::string_view tipo,
+                           Numero numero);
+  bool DesAplicarDocum(std::string_view rut, std::string_view sucursal, Numero registro);
+
+  // Balances of counterparts (signed: positive is owed by the client, or to the provider).
+  Decimal SaldoRUT(std::string_view rut, std::string_view sucursal, bool soloVencido = false,
+                   Date limiteVencim = {});
+  Decimal SaldoFullRUT(Date limiteVencim = {});
+  // Signed sum of the confirmed documents at full amount; nothing when none matches.
+  std::optional<Decimal> sumaTotalDocum(std::string_view rut, std::string_view sucursal,
+                                        Date hasta = {});
+  std::optional<Decimal> sumaTotalDocum_2(std::string_view rut, std::string_view sucursal,
+                                          Date hasta = {});
+  Date FechaPrimerVencim(std::string_view rut, std::string_view sucursal);
+  std::int64_t DiasAtrasoPrimerVencim(std::string_view rut, std::string_view sucursal);
+
+  // Rebuilds `l_consaldo` of the confirmed rows of a year (asked in a box when
+  // neither rut nor year is given) or of one counterpart.
+  void ReorganizaCtaCte(std::string_view rut = {}, std::string_view sucursal = {}, int anio = 0,
+                        bool mensajeFinal = true);
+  void RangoReorganizaCtaCte(int desde, int hasta);
+
+  // States and names.
+  static bool EsDebito(std::string_view tipo);
+  static std::vector<std::string> arrTipoDebito();
+  static std::string DescripDocum(std::string_view tipo, bool corto = false);
+  static std::string DescripEstado(std::string_view estado);
+  static std::string DescripTipoValor(std::string_view tipoValor);
+  static std::string DescripEstadoValor(std::string_view estadoValor);
+  std::string DescripSubTipo(std::string_view tipo, std::string_view subtipo) const;
+  std::string EstadoDocum(std::string_view rut, std::string_view sucursal, std::string_view tipo,
+                          Numero numero);
+  std::string EstadoValor(Numero pago);
+  std::string EstadoDocumReg(Numero registro);
+
+  // Counterpart and company data.
+  std::string NombreRut(std::string_view rut, std::string_view sucursal);
+  bool RutActivo(std::string_view rut, std::string_view sucursal);
+  std::int64_t cuentaContable(std::string_view rut, std::string_view sucursal,
+                              std::string_view baseDatos);
+  Decimal IvaActual();
+  Date FechaActual();
+  static std::string formatoRut(std::string_view rut);
+  static bool validaRut(std::string_view rut);
+
+  // Runs the ledger's statements inside a transaction the caller holds on the
+  // session connection, so that they commit or roll back with the caller's
+  // work (a ledger method never opens a second transaction inside it).
+  class EnTransaccion {
+   public:
+    EnTransaccion(CTACTE& ledger, db::Transaction& transaction);
+    ~EnTransaccion();
+    EnTransaccion(const EnTransaccion&) = delete;
+    EnTransaccion& operator=(const EnTransaccion&) = delete;
+
+   private:
+    CTACTE& ledger_;
+    db::Transaction* previous_;
+  };
+
+ protected:
+  CTACTE(std::string tablaCtaCte, std::string tablaAplica, std::string tablaDpagos, bool esVentas);
+
+ protected:
+  struct Lectura {
+    db::Rows filas;
+    bool ok = false;
+  };
+  Lectura leer(const db::Sql& sql, std::string_view mensajeError);
+  bool ejecutar(const db::Sql& sql);
+  std::optional<std::uint64_t> ejecutar_contando(const db::Sql& sql);
+
+  db::Sql documento(std::string_view rut, std::string_view sucursal, std::string_view tipo,
+                    Numero numero) const;
+  db::Sql lado_propio(std::string_view rut, std::string_view sucursal, std::string_view tipo,
+                      Numero numero) const;
+  db::Sql compensaciones(std::string_view rut, std::string_view sucursal, std::string_view tipo,
+                         Numero numero) const;
+  db::Sql saldo_conjunto() const;
+  db::Sql signo_conjunto() const;
+  std::optional<Decimal> suma(const db::Sql& sql, std::string_view mensajeError);
+  std::optional<Decimal> suma_documentos(std::string_view rut, std::string_view sucursal,
+                                         Date hasta, const db::Sql& filtro);
+  Decimal saldo_signado(const db::Sql& filtro);
+
+  bool anular_en_transaccion(std::string_view rut, std::string_view sucursal, std::string_view tipo,
+                             Numero numero);
+  bool marcar_anulado(std::string_view rut, std::string_view sucursal, std::string_view tipo,
+                      Numero numero);
+  bool anular_seguimiento(std::string_view rut, std::string_view sucursal, std::string_view tipo,
+                          Numero numero, const std::string& subtipo);
+  bool anular_pago(std::string_view rut, std::string_view sucursal, Numero numero);
+  bool quitar_registro_enlace(std::string_view rut, std::string_view sucursal,
+                              std::string_view tipo, Numero numero);
+  bool liberar_guias(std::string_view rut, std::string_view sucursal, Numero numero);
+  bool borrar_documento(std::string_view rut, std::string_view sucursal, std::string_view tipo,
+                        Numero numero);
+  void borrar_interno_sin_aplicaciones(std::string_view rut, std::string_view sucursal,
+                                       std::string_view tipo, Numero numero);
+  std::optional<std::string> subtipo_de(std::string_view rut, std::string_view sucursal,
+                                        std::string_view tipo, Numero numero);
+  std::string texto_unico(const db::Sql& sql, std::string_view mensajeError);
+  bool reorganizar(const db::Sql& filtro);
+  int pedir_anio();
+
+  db::Transaction* transaccion_ = nullptr;
+};
+
+class CTACTE_CLI : public CTACTE {
+ public:
+  CTACTE_CLI();
+
+  struct RutYFechas {
+    std::optional<std::string> rut;  // nothing when the user left with Esc
+    std::string sucursal;
+    Date fecha1;
+    Date fecha2;
+  };
+  struct RutYNombre {
+    std::optional<std::string> rut;  // nothing when the user left with Esc
+    std::string sucursal;
+    std::string nombre;
+  };
+  // Asks a client (empty means every client) and up to two dates.
+  RutYFechas Pantalla_GetRut(std::string_view etiqueta1 = {}, Date fecha1 = {},
+                             std::string_view etiqueta2 = {}, Date fecha2 = {});
+  RutYNombre Box_GetRut(bool restaurar = true, int fila = 10, int columna = 20,
+                        std::string_view color = "n/bg,+w/r,,,+w/bg");
+  std::string vendedorCli(std::string_view rut, std::string_view sucursal);
+  // The main menu's "Reorganizar Cuentas", after its own confirmation.
+  void REORGANIZACTACTE();
+};
+
+class CTACTE_PRO : public CTACTE {
+ public:
+  CTACTE_PRO();
+
+  using RutYFechas = CTACTE_CLI::RutYFechas;
+  RutYFechas Pantalla_GetRut(std::string_view etiqueta1 = {}, Date fecha1 = {},
+                             std::string_view etiqueta2 = {}, Date fecha2 = {});
+};
+
+// The main menu's entry: reorganises the client ledger for a year it asks.
+void REORGANIZACTACTE();
+
+}  // namespace ventas::ctacte
