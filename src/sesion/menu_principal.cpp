@@ -4,6 +4,7 @@
 #include <functional>
 #include <utility>
 
+#include "admin/usuarios.h"
 #include "ctacte/ctacte.h"
 #include "db/origen.h"
 #include "kit/console.h"
@@ -74,7 +75,7 @@ void submenu_otras() {
           {{"Depósitos por ventas", pendiente("Depósitos por ventas")},
            {"Centralizar Ventas", pendiente("Centralizar Ventas")},
            {"Reorganizar Cuentas", reorganizar_cuentas},
-           {"Permisos usuarios", pendiente("Permisos usuarios")},
+           {"Permisos usuarios", [] { admin::ABM_USUARIOS(); }},
            {"Autorizaciones", pendiente("Autorizaciones")},
            {"Archivo Cond. Ventas", pendiente("Archivo Cond. Ventas")},
            {"Registrar Folios Vtas.", pendiente("Registrar Folios Vtas.")},

@@ -1,0 +1,299 @@
+#include "admin/usuarios.h"
+
+#include <optional>
+#include <string>
+
+#include "admin/accesos.h"
+#include "admin/usuario.h"
+#include "base/notify.h"
+#include "base/picture.h"
+#include "base/text.h"
+#include "comun/lookups.h"
+#include "comun/passroot.h"
+#include "comun/permisos.h"
+#include "db/session.h"
+#include "kit/browse.h"
+#include "kit/console.h"
+#include "kit/gets.h"
+#include "kit/routines.h"
+
+namespace ventas::admin {
+
+namespace {
+
+// Widths of the user columns the forms edit.
+constexpr std::size_t kAnchoUsuario = 15, kAnchoNombre = 40, kAnchoMail = 50, kAnchoClave = 50;
+
+std::string ancho(std::string_view text, std::size_t width) {
+  std::u32string chars = kit::decode_utf8(text);
+  chars.resize(width, U' ');
+  return kit::encode_utf8(chars);
+}
+
+std::string sn(bool flag) {
+  return flag ? "S" : "N";
+}
+
+// What the forms edit; a new user starts as the long form says.
+struct FichaUsuario {
+  std::string usuario = ancho("", kAnchoUsuario);
+  std::string nombre = ancho("", kAnchoNombre);
+  std::string mail = ancho("", kAnchoMail);
+  std::string passmail;  // never shown: the field shows one "*" per character
+  std::string tipo = "0";
+  std::string activo = "S";
+  Decimal credito{1}, nivel{0}, plazo{0};
+  std::string ventas = "N", mod_nivel = "N", mod_credito = "N", activa_cliente = "N",
+              autoriza = "N", mail_autoriza = "N", admin_usuarios = "N";
+
+  std::string login() const { return std::string(trim(usuario)); }
+  bool con_mail() const { return !trim(mail).empty(); }
+};
+
+std::string texto(const db::HashRow& row, const char* column) {
+  auto found = row.find(column);
+  return found == row.end() || found->second.is_null() ? std::string()
+                                                       : db::rtrim(found->second.as_text());
+}
+bool logico(const db::HashRow& row, const char* column) {
+  auto found = row.find(column);
+  return found != row.end() && found->second.kind() == db::Value::Kind::Logical &&
+         found->second.as_bool();
+}
+Decimal numero(const db::HashRow& row, const char* column) {
+  auto found = row.find(column);
+  return found != row.end() && found->second.kind() == db::Value::Kind::Number
+             ? found->second.as_decimal()
+             : Decimal();
+}
+
+FichaUsuario ficha_de(const db::HashRow& row) {
+  FichaUsuario f;
+  f.usuario = ancho(texto(row, "usuario"), kAnchoUsuario);
+  f.nombre = ancho(texto(row, "nombre"), kAnchoNombre);
+  f.mail = ancho(texto(row, "mail"), kAnchoMail);
+  f.passmail = texto(row, "passmail");
+  f.tipo = ancho(texto(row, "tipo_user_adquisiciones"), 1);
+  f.activo = sn(logico(row, "l_activo"));
+  f.credito = numero(row, "max_credito_otorgable");
+  f.nivel = numero(row, "nivel_condvta_otorgable");
+  f.plazo = numero(row, "acc_plazo_vencido");
+  f.ventas = sn(logico(row, "acc_sistema_ventas2"));
+  f.mod_nivel = sn(logico(row, "acc_mod_nivel_condvta"));
+  f.mod_credito = sn(logico(row, "acc_mod_credito_cliente"));
+  f.activa_cliente = sn(logico(row, "acc_activa_cliente"));
+  f.autoriza = sn(logico(row, "acc_autoriza_ventas"));
+  f.mail_autoriza = sn(logico(row, "acc_mail_autoriza_ventas"));
+  f.admin_usuarios = sn(logico(row, "acc_admin_usuarios"));
+  return f;
+}
+
+// The user's row as the forms start from it; a new user needs none.
+std::optional<FichaUsuario> cargar_ficha(std::string_view login) {
+  if (login.empty()) return FichaUsuario{};
+  db::QueryResult result =
+      db::run_on(db::oServer().get(), db::Sql("select * from usuarios where usuario={}", login));
+  if (result.NetErr()) {
+    notify::console("Error:" + result.Error());
+    return std::nullopt;
+  }
+  const db::HashRows rows = db::rows_as_maps(result);
+  if (rows.size() != 1) {
+    notify::console("Error en base de datos...");
+    return std::nullopt;
+  }
+  return ficha_de(rows[0]);
+}
+
+// --- Fields ---
+
+// A secret typed at (row, col) with one "*" shown per character: Enter, Tab and
+// the arrows keep what was typed, Esc keeps the secret as it was.
+void leer_oculto(int row, int col, std::size_t width, std::string& secreto) {
+  std::u32string typed = kit::decode_utf8(secreto);
+  while (true) {
+    kit::say(row, col, ancho(std::string(typed.size(), '*'), width), "+w/r");
+    const kit::Key key = kit::inkey();
+    if (key == kit::Key::Esc) return;
+    if (key == kit::Key::Enter || key == kit::Key::Tab || key == kit::Key::Down ||
+        key == kit::Key::Up) {
+      secreto = kit::encode_utf8(typed);
+      return;
+    }
+    if (key == kit::Key::Backspace && !typed.empty()) typed.pop_back();
+    if (key == kit::Key::Del || key == kit::ctrl('Y')) typed.clear();
+    if (key.is_char() && key.ch() >= U' ' && typed.size() < width) typed.push_back(key.ch());
+  }
+}
+
+bool es_sn(const std::string& value) {
+  return value == "S" || value == "N";
+}
+bool limite_valido(const Decimal& value) {
+  return value == Decimal(-1) || value >= Decimal(0);
+}
+
+bool login_nuevo_valido(const FichaUsuario& f) {
+  const std::string login = f.login();
+  if (login.empty() || comun::EXISTE_USUARIO(login, true)) return false;
+  return !es_usuario_protegido(login) || comun::PASSROOT();
+}
+
+// Usuario (when adding), Nombre, Mail and the masked "Clave Mail:"; returns the next free row.
+int campos_identidad(kit::Gets& gets, FichaUsuario& f, bool agregar, std::string& mascara,
+                     bool& clave_cambiada, int left, int right) {
+  int row = 9;
+  if (agregar)
+    gets.add(row, left, "Usuario:", f.usuario).valid([&f] { return login_nuevo_valido(f); });
+  ++row;
+  gets.add(row++, left, "Nombre :", f.nombre).valid([&f] { return !trim(f.nombre).empty(); });
+  kit::DISPLINEA(row++, left - 2, right);
+  gets.add(row++, left, "Mail      :", f.mail).valid([&f] {
+    return !f.con_mail() || f.mail.find('@') != std::string::npos;
+  });
+  const int clave_row = row++;
+  gets.add(clave_row, left, "Clave Mail:", mascara).when([&, clave_row, left] {
+    if (!f.con_mail()) return false;
+    const std::string antes = f.passmail;
+    leer_oculto(clave_row, left + 12, kAnchoClave, f.passmail);
+    clave_cambiada = clave_cambiada || f.passmail != antes;
+    mascara = ancho(std::string(kit::decode_utf8(f.passmail).size(), '*'), kAnchoClave);
+    kit::say(clave_row, left + 12, mascara);
+    return false;  // the field itself is only the mask
+  });
+  kit::DISPLINEA(row++, left - 2, right);
+  return row;
+}
+
+void campo_sn(kit::Gets& gets, int row, int left, std::string_view label, std::string& value) {
+  gets.add(row, left, label, value, "!").valid([&value] { return es_sn(value); });
+}
+
+void campo_limite(kit::Gets& gets, int row, int left, std::string_view label, Decimal& value,
+                  std::string_view picture) {
+  kit::GetField& field = gets.add(row, left, label, value, picture);
+  field.valid([&value] { return limite_valido(value); });
+  kit::say(row, field.col() + static_cast<int>(format_picture(value, picture).size()) + 1,
+           "(-1 => sin límite)");
+}
+
+// --- Saving ---
+
+db::Sql campos_cortos(const FichaUsuario& f) {
+  return db::Sql(
+      "usuario={},nombre={},mail={},passmail={}, tipo_user_adquisiciones={}, l_activo={}",
+      f.login(), trim(f.nombre), trim(f.mail), f.passmail, trim(f.tipo), f.activo == "S");
+}
+
+db::Sql campos_largos(const FichaUsuario& f) {
+  return db::Sql(
+      "usuario={},nombre={},mail={},passmail={},max_credito_otorgable={},"
+      "nivel_condvta_otorgable={},ACC_MOD_NIVEL_CONDVTA={},ACC_MOD_CREDITO_CLIENTE={},"
+      "acc_activa_cliente={}, acc_autoriza_ventas={}, acc_mail_autoriza_ventas={}, "
+      "acc_sistema_ventas2={}, acc_plazo_vencido={}, l_activo={}, acc_admin_usuarios={} ",
+      f.login(), trim(f.nombre), trim(f.mail), f.passmail, f.credito, f.nivel, f.mod_nivel == "S",
+      f.mod_credito == "S", f.activa_cliente == "S", f.autoriza == "S", f.mail_autoriza == "S",
+      f.ventas == "S", f.plazo, f.activo == "S", f.admin_usuarios == "S");
+}
+
+// The list row of the saved user: a new row when adding, the highlighted one otherwise.
+void actualizar_lista(kit::LocalTable* lista, const FichaUsuario& f, bool agregar) {
+  if (!lista) return;
+  if (agregar || lista->eof()) lista->append();
+  lista->replace("USUARIO", f.login());
+  lista->replace("NOMBRE", std::string(trim(f.nombre)));
+  lista->replace("MAIL", std::string(trim(f.mail)));
+  lista->replace("L_ACTIVO", f.activo == "S");
+}
+
+bool guardar(const db::Sql& campos, const FichaUsuario& f, std::string_view login,
+             kit::LocalTable* lista) {
+  const bool agregar = login.empty();
+  const db::Sql sql =
+      agregar ? db::Sql("Insert into usuarios set ") + campos
+              : db::Sql("update usuarios set ") + campos + db::Sql(" where usuario={}", login);
+  db::QueryResult result = db::run_on(db::oServer().get(), sql);
+  if (result.NetErr()) {
+    notify::alert("Error:" + result.Error());
+    return false;
+  }
+  actualizar_lista(lista, f, agregar);
+  return true;
+}
+
+// Reads the form; true when it was not left with Esc, something changed and the
+// user confirms.
+bool confirmar_cambios(kit::Gets& gets, const bool& clave_cambiada) {
+  if (gets.read() == kit::Key::Esc) return false;
+  return (gets.updated() || clave_cambiada) && kit::CONFIRMA("Confirma actualizar");
+}
+
+void encabezado(int top, int left, int bottom, int right, bool agregar) {
+  kit::set_colour("+bg/n,+w/r,,,w/n");
+  kit::BOX(top, left, bottom, right, "+bg/n");
+  kit::say(top, left + 2, agregar ? "<Agregar>" : "<Modificar>", "+gr/n");
+}
+
+}  // namespace
+
+bool SETUSUARIO(std::string_view login, kit::LocalTable* lista) {
+  std::optional<FichaUsuario> ficha = cargar_ficha(login);
+  if (!ficha) return false;
+  FichaUsuario& f = *ficha;
+  const bool agregar = login.empty();
+  kit::ScreenGuard keep;
+  encabezado(8, 22, 23, 92, agregar);
+  kit::Gets gets;
+  std::string mascara = ancho(std::string(kit::decode_utf8(f.passmail).size(), '*'), kAnchoClave);
+  bool clave_cambiada = false;
+  int row = campos_identidad(gets, f, agregar, mascara, clave_cambiada, 24, 92);
+  gets.add(row, 24, "Tipo usuario adquisiciones:", f.tipo, "9").valid([&f] {
+    return f.tipo >= "0" && f.tipo <= "4";
+  });
+  for (const char* leyenda : {"0 => Ninguno (no usa sistema adquisiciones)",
+                              "1 => Usuario común (dependen de un supervisor)",
+                              "2 => Usuario supervisor (Envía solicitudes a adquisiciones)",
+                              "3 => Usuario encargado de adquisiciones (genera ordenes de compras)",
+                              "4 => Autorizador de solicitudes de requerimientos"})
+    kit::say(++row, 24, leyenda, "bg/n");
+  kit::DISPLINEA(++row, 22, 92);
+  campo_sn(gets, ++row, 24, "Usuario Activo (S/N):", f.activo);
+  gets.show();
+  if (!confirmar_cambios(gets, clave_cambiada)) return false;
+  return guardar(campos_cortos(f), f, login, lista);
+}
+
+bool EDIT_USUARIO(std::string_view login, kit::LocalTable* lista) {
+  std::optional<FichaUsuario> ficha = cargar_ficha(login);
+  if (!ficha) return false;
+  FichaUsuario& f = *ficha;
+  const bool agregar = login.empty();
+  kit::ScreenGuard keep;
+  encabezado(8, 22, 32, 90, agregar);
+  kit::Gets gets;
+  std::string mascara = ancho(std::string(kit::decode_utf8(f.passmail).size(), '*'), kAnchoClave);
+  bool clave_cambiada = false;
+  int row = campos_identidad(gets, f, agregar, mascara, clave_cambiada, 24, 90);
+  campo_sn(gets, row++, 24, "Permite ingresar al sistema Ventas:", f.ventas);
+  kit::DISPLINEA(row++, 22, 90);
+  campo_sn(gets, row++, 24, "Cambiar nivel Cond.Vtas. a clientes:", f.mod_nivel);
+  campo_limite(gets, row++, 24, "Máx. Nivel Cond.Vta:", f.nivel, "999");
+  kit::DISPLINEA(row++, 22, 90);
+  campo_sn(gets, row++, 24, "Cambiar Crédito disponible de clientes:", f.mod_credito);
+  campo_limite(gets, row++, 24, "Máx. Monto Crédito :", f.credito, "@E 999,999,999");
+  kit::DISPLINEA(row++, 22, 90);
+  campo_limite(gets, row++, 24, "Autorizar plazo vencido (en días):", f.plazo, "999");
+  kit::DISPLINEA(row++, 22, 90);
+  campo_sn(gets, row++, 24, "Permite activar/Desactivar clientes (S/N):", f.activa_cliente);
+  campo_sn(gets, row++, 24, "Permite autorizar ventas            (S/N):", f.autoriza);
+  campo_sn(gets, row++, 24, "Recibir mail de ventas autorizadas  (S/N):", f.mail_autoriza);
+  kit::DISPLINEA(row++, 22, 90);
+  campo_sn(gets, row++, 24, "Usuario Activo (S/N):", f.activo);
+  kit::DISPLINEA(row++, 22, 90);
+  campo_sn(gets, row++, 24, "Permite Administración de usuarios (S/N):", f.admin_usuarios);
+  gets.show();
+  if (!confirmar_cambios(gets, clave_cambiada)) return false;
+  return guardar(campos_largos(f), f, login, lista);
+}
+
+}  // namespace ventas::admin

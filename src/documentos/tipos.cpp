@@ -1,0 +1,110 @@
+#include "documentos/tipos.h"
+
+#include <array>
+
+#include "kit/screen.h"
+
+namespace ventas::documentos {
+
+namespace {
+
+constexpr std::array<TipoDocumento, 22> kTipos{{
+    // Sales documents.
+    {'G', "GUIA", "GUI", 52, "n_guia_e", "f_ult_gui", true, true},
+    {'F', "FACTURA", "FAC", 33, "n_factura_e", "f_ult_fac", true, true},
+    {'H', "F.EXENTA", "FAE", 34, "n_fac_exenta_e", "f_ult_fac", true, true},
+    {'J', "BOLETA E.", "BOE", 39, "n_boleta_e", "f_ult_bol", true, true},
+    {'C', "CREDITO", "CRE", 61, "n_credito_e", "f_ult_cre", true, true},
+    {'D', "DEBITO", "DEB", 56, "n_debito_e", "f_ult_deb", true, true},
+    {'E', "F.EXPORT", "EXP", 0, "n_fact_exp", "f_ult_exp", false, true},
+    // Export notes take the folio counters their folio ranges are registered on.
+    {'R', "CRED.EXPORT", "CXP", 112, "n_cre_exp_e", "f_ult_exp", false, true},
+    {'S', "DEB. EXPORT", "DXP", 111, "n_deb_exp_e", "f_ult_exp", false, true},
+    {'B', "BOLETA", "BOL", 0, "n_boleta", "f_ult_bol", false, true},
+    // Ledger rows.
+    {'P', "PAGO", "PAG", 0, "", "", false, false},
+    {'Q', "CHEQUE", "CHQ", 0, "", "", false, false},
+    {'T', "FACT. GUIA", "FXG", 0, "", "", false, false},
+    {'Y', "OTROS CRED", "OCR", 0, "", "", false, false},
+    {'Z', "OTROS DEB.", "ODB", 0, "", "", false, false},
+    {'A', "ACRED.CHEQ", "ACR", 0, "", "", false, false},
+    {'U', "GUIA FACT.", "GXF", 0, "", "", false, false},
+    {'+', "DIF. PAGO+", "DF+", 0, "", "", false, false},
+    {'-', "DIF. PAGO-", "DF-", 0, "", "", false, false},
+    {'I', "PAGO INT.", "PIN", 0, "", "", false, false},
+    {'N', "DEBITO INT", "DIN", 0, "", "", false, false},
+    {'V', "DEVOLUCION", "DEV", 0, "", "", false, false},
+}};
+
+constexpr std::string_view kIndefinido = "indefinido";
+
+// The text cut or padded with blanks to `width` characters.
+std::string a_ancho(std::string_view text, std::size_t width) {
+  std::u32string chars = kit::decode_utf8(text);
+  chars.resize(width, U' ');
+  return kit::encode_utf8(chars);
+}
+
+}  // namespace
+
+std::optional<TipoDocumento> tipo_documento(std::string_view letra) {
+  if (letra.size() != 1) return std::nullopt;
+  for (const TipoDocumento& tipo : kTipos)
+    if (tipo.letra == letra[0]) return tipo;
+  return std::nullopt;
+}
+
+std::string DescripDocum(std::string_view letra, bool corto) {
+  const std::optional<TipoDocumento> tipo = tipo_documento(letra);
+  if (corto) return a_ancho(tipo ? tipo->corto : kIndefinido, 3);
+  return a_ancho(tipo ? tipo->nombre : kIndefinido, 10);
+}
+
+std::optional<Subtipo> subtipo_documento(std::string_view letra, std::string_view subtipo) {
+  const std::optional<TipoDocumento> tipo = tipo_documento(letra);
+  if (!tipo || !tipo->de_venta || subtipo.size() != 1) return std::nullopt;
+  if (tipo->letra == 'G') {
+    switch (subtipo[0]) {
+      case '1':
+        return Subtipo{"Normal N/F", true, true, true};
+      case '2':
+        return Subtipo{"Consignac.", true, false, true};
+      case '3':
+        return Subtipo{"D.Diferido", true, false, true};
+      case '4':
+        return Subtipo{"Normal Fac", false, false, false};
+      // Non-sales guides are made by the guide administration and never reach the
+      // account nor this screen's stock moves.
+      case '5':
+        return Subtipo{"No Venta  ", false, false, false};
+    }
+    return std::nullopt;
+  }
+  switch (subtipo[0]) {
+    case '1':
+      return Subtipo{"Normal", true, true, true};
+    case '2':
+      return Subtipo{"De Guias", false, true, true};
+    case '3':
+      return Subtipo{"FactConsig", true, true, true};
+    case '4':
+      return Subtipo{"Desp.Difer", false, true, true};
+  }
+  return std::nullopt;
+}
+
+std::string DescripSubTipo(std::string_view letra, std::string_view subtipo) {
+  const std::optional<Subtipo> found = subtipo_documento(letra, subtipo);
+  return std::string(found ? found->nombre : kIndefinido);
+}
+
+std::string DescripEstado(std::string_view codigo) {
+  std::string_view nombre = kIndefinido;
+  if (codigo == estado::kPendiente) nombre = "Pendiente";
+  if (codigo == estado::kConfirmado) nombre = "Confirmado";
+  if (codigo == estado::kAnulado) nombre = "Anulado";
+  if (codigo == estado::kReservado) nombre = "Reservado";
+  return a_ancho(nombre, 10);
+}
+
+}  // namespace ventas::documentos

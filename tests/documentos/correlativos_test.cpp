@@ -1,0 +1,66 @@
+// The number maintenance dialogs.
+#include "documentos/correlativos.h"
+
+#include "comun/comun_fixture.h"
+#include "kit/console.h"
+#include "kit/headless/headless_backend.h"
+
+namespace ventas::documentos {
+namespace {
+
+class CorrelativosTest : public comun::testing::ComunTest {
+ protected:
+  CorrelativosTest() : backend_(*Date::from_ymd(2024, 3, 15)), scope_(backend_) {}
+  void SetUp() override {
+    ComunTest::SetUp();
+    run("insert into paramet set id=1, n_factura_e=100, n_credito_e=7, n_guia_e=50");
+    run("insert into ctacte_doc_cli (n_registro, t_docum, n_docum) values (1, 'F', 10), "
+        "(2, 'F', 11), (3, 'C', 12)");
+  }
+  void type(const std::string& text) {
+    for (char ch : text) backend_.add_key(ch == '\n' ? kit::Key::Enter : kit::Key::character(ch));
+  }
+  bool shown(const std::string& text) {
+    for (const std::string& m : backend_.messages())
+      if (m == text) return true;
+    return false;
+  }
+  kit::HeadlessBackend backend_;
+  kit::ConsoleScope scope_;
+};
+
+TEST_F(CorrelativosTest, ANumberOfTheSameTypeIsRefusedAnotherTypesIsNot) {
+  DocumentoListado documento{1, "F", 10};
+  type("11\nS");
+  backend_.add_wait(std::chrono::seconds(4));
+  EXPECT_FALSE(CAMBIANUMDOCUM(documento));
+  EXPECT_TRUE(shown("ERROR: Número de documento ya existe"));
+  EXPECT_EQ(documento.n_docum, 10);
+  type("12\nS");  // 12 belongs to a credit note only
+  backend_.add_wait(std::chrono::seconds(4));
+  EXPECT_TRUE(CAMBIANUMDOCUM(documento));
+  EXPECT_TRUE(shown("Cambio grabado correctamente"));
+  EXPECT_EQ(documento.n_docum, 12);
+  EXPECT_EQ(scalar("select group_concat(n_docum order by n_registro) from ctacte_doc_cli"),
+            "12,11,12");
+}
+
+TEST_F(CorrelativosTest, CountersAreEditedAfterTheConfirmation) {
+  type("120\n8\n55\nS");
+  backend_.add_wait(std::chrono::seconds(4));
+  EXPECT_TRUE(CAMBIARCORRELATIVO());
+  EXPECT_EQ(scalar("select concat_ws(',', n_factura_e, n_credito_e, n_guia_e) from paramet"),
+            "120,8,55");
+  type("1\n2\n3\nN");
+  EXPECT_FALSE(CAMBIARCORRELATIVO());
+  EXPECT_EQ(scalar("select n_factura_e from paramet"), "120");
+}
+
+TEST_F(CorrelativosTest, ReservationIsSwitchedOff) {
+  backend_.add_wait(std::chrono::seconds(4));
+  EXPECT_FALSE(RESERVARDOCUMVELMORA("F"));
+  EXPECT_TRUE(shown("Opción desactivada"));
+}
+
+}  // namespace
+}  // namespace ventas::documentos
