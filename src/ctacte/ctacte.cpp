@@ -2,6 +2,8 @@
 // the look-ups of counterparts and company data.
 #include "ctacte/ctacte.h"
 
+#include "documentos/tipos.h"
+
 #include <array>
 
 #include "base/notify.h"
@@ -11,6 +13,7 @@
 #include "ctacte/internos.h"
 #include "db/origen.h"
 #include "db/session.h"
+#include "documentos/tipos.h"
 
 namespace ventas::ctacte {
 
@@ -46,23 +49,6 @@ namespace {
 bool reintentable(unsigned error_number) {
   return error_number == db::kDeadlock || error_number == db::kLockWaitTimeout;
 }
-
-struct Nombre {
-  char letra;
-  const char* largo;
-  const char* corto;
-};
-
-constexpr std::array<Nombre, 22> kNombres{{
-    {'G', "GUIA", "GUI"},       {'F', "FACTURA", "FAC"},     {'H', "F.EXENTA", "FAE"},
-    {'E', "F.EXPORT", "EXP"},   {'D', "DEBITO", "DEB"},      {'B', "BOLETA", "BOL"},
-    {'J', "BOLETA E.", "BOE"},  {'C', "CREDITO", "CRE"},     {'P', "PAGO", "PAG"},
-    {'Q', "CHEQUE", "CHQ"},     {'A', "ACRED.CHEQ", "ACR"},  {'T', "FACT. GUIA", "FXG"},
-    {'U', "GUIA FACT.", "GXF"}, {'+', "DIF. PAGO+", "DF+"},  {'-', "DIF. PAGO-", "DF-"},
-    {'Y', "OTROS CRED", "OCR"}, {'Z', "OTROS DEB.", "ODB"},  {'I', "PAGO INT.", "PIN"},
-    {'N', "DEBITO INT", "DIN"}, {'R', "CRED.EXPORT", "CXP"}, {'S', "DEB. EXPORT", "DXP"},
-    {'V', "DEVOLUCION", "DEV"},
-}};
 
 constexpr char kIndefinido[] = "indefinido";
 
@@ -227,20 +213,13 @@ std::vector<std::string> CTACTE::arrTipoDebito() {
   return letras;
 }
 
+// The names of types and states are the document model's; the ledger shows the same.
 std::string CTACTE::DescripDocum(std::string_view tipo, bool corto) {
-  if (tipo.size() == 1) {
-    for (const Nombre& nombre : kNombres) {
-      if (nombre.letra == tipo[0])
-        return ajustado(corto ? nombre.corto : nombre.largo, corto ? 3 : 10);
-    }
-  }
-  return kIndefinido;
+  return documentos::DescripDocum(tipo, corto);
 }
 
 std::string CTACTE::DescripEstado(std::string_view estado) {
-  static constexpr std::array<std::pair<char, const char*>, 4> kEstados{
-      {{'1', "Pendiente"}, {'2', "Confirmado"}, {'3', "Anulado"}, {'4', "Reservado"}}};
-  return ajustado(nombre_de_codigo(estado, kEstados), 10);
+  return documentos::DescripEstado(estado);
 }
 
 std::string CTACTE::DescripTipoValor(std::string_view tipoValor) {
