@@ -12,6 +12,8 @@
 #include "kit/menus.h"
 #include "kit/routines.h"
 #include "kit/windows.h"
+#include "maestros/clientes.h"
+#include "maestros/condvtas.h"
 #include "sesion/cambio_empresa.h"
 #include "sesion/conexion.h"
 #include "sesion/no_disponible.h"
@@ -77,7 +79,7 @@ void submenu_otras() {
            {"Reorganizar Cuentas", reorganizar_cuentas},
            {"Permisos usuarios", [] { admin::ABM_USUARIOS(); }},
            {"Autorizaciones", pendiente("Autorizaciones")},
-           {"Archivo Cond. Ventas", pendiente("Archivo Cond. Ventas")},
+           {"Archivo Cond. Ventas", [] { maestros::ABM_CONDVTAS(); }},
            {"Registrar Folios Vtas.", pendiente("Registrar Folios Vtas.")},
            {"Compensaciones", pendiente("Compensaciones")},
            {"ChangeLog Sistemas", pendiente("ChangeLog Sistemas")},
@@ -122,7 +124,7 @@ std::vector<Entrada> entradas(const std::string& codigo_ingreso) {
       {26, {"Reportes IVA Ventas", submenu_iva}},
       {27, {"Estadísticas Ventas", submenu_estadisticas}},
       {29, {"Archivo de productos", pendiente("Archivo de productos")}},
-      {30, {"Archivo de clientes", pendiente("Archivo de clientes")}},
+      {30, {"Archivo de clientes", [] { maestros::ABM_CLIENTES(); }}},
       {32, {"Otras Opciones", submenu_otras}},
       {34, {"Salir del sistema", {}}},
   };

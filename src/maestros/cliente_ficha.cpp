@@ -1,0 +1,251 @@
+// The client form: its fields and rules, the save and the rights on credit,
+// level and the active flag.
+#include <optional>
+#include <string>
+
+#include "base/notify.h"
+#include "base/picture.h"
+#include "base/rut.h"
+#include "base/text.h"
+#include "comun/consulta.h"
+#include "comun/lookups.h"
+#include "comun/permisos.h"
+#include "db/server.h"
+#include "db/session.h"
+#include "db/transaction.h"
+#include "kit/console.h"
+#include "kit/gets.h"
+#include "kit/routines.h"
+#include "maestros/clientes.h"
+#include "maestros/consultas.h"
+
+namespace ventas::maestros {
+
+using comun::detail::ajustado;
+using comun::detail::consulta;
+using comun::detail::logico;
+using comun::detail::texto;
+
+namespace {
+
+constexpr int kCol = 26;
+
+// A limit the user may set: unchanged, or within a maximum where -1 is "no limit".
+bool dentro_del_maximo(Decimal valor, const std::optional<Decimal>& guardado, Decimal maximo,
+                       bool& avisar) {
+  avisar = false;
+  if (guardado && valor == *guardado) return true;
+  if (maximo == -1) return valor >= -1;
+  avisar = valor >= -1;  // other negatives are simply refused
+  return valor >= 0 && valor <= maximo;
+}
+
+db::Sql clave_modificar(std::string_view rut, std::string_view sucursal) {
+  return db::Sql(" where concat(numero_cl,'-',digito_cl)={} and sucur_cl={}", rut, sucursal);
+}
+
+// The stored row into the form's fields; nothing when it is not exactly one row.
+std::optional<FichaCliente> leer_cliente(std::string_view rut, std::string_view sucursal) {
+  db::FetchedRows result = consulta(db::Sql(
+      "select numero_cl, digito_cl, sucur_cl, nombre_cl, direcc_cl, comuna_cl, ciudad_cl, "
+      "fono_cl, fax_cl, email_cl, giro_cl, direcc_despacho, comuna_despacho, ciudad_despacho, "
+      "cta_cont, c_condvta, c_vendedor, lim_credit, n_nivel, descuento, l_activo from cliente{}",
+      clave_modificar(rut, sucursal)));
+  if (result.NetErr() || result.rows.size() != 1) return std::nullopt;
+  const db::Row& r = result.rows[0];
+  FichaCliente f;
+  std::string* textos[] = {
+      &f.numero,          &f.digito,         &f.sucursal, &f.nombre,
+      &f.direccion,       &f.comuna,         &f.ciudad,   &f.fono,
+      &f.fantasia,        &f.mail,           &f.giro,     &f.direccion_despacho,
+      &f.comuna_despacho, &f.ciudad_despacho};
+  for (std::size_t i = 0; i < std::size(textos); ++i)
+    *textos[i] = ajustado(texto(r[i]), textos[i]->size());
+  f.cuenta = r[14].as_decimal();
+  f.condvta = ajustado(texto(r[15]), 3);
+  f.vendedor = ajustado(texto(r[16]), 2);
+  f.limite_credito = r[17].as_decimal();
+  f.nivel = r[18].as_decimal();
+  f.descuento = r[19].as_decimal();
+  f.activo = logico(r[20]) ? "S" : "N";
+  return f;
+}
+
+std::string numero_alineado(std::string_view numero) {
+  const std::string_view limpio = trim(numero);
+  return std::string(limpio.size() < 8 ? 8 - limpio.size() : 0, ' ') + std::string(limpio);
+}
+
+bool rut_valido_ficha(const FichaCliente& f) {
+  return VALIDARUT(std::string(trim(f.numero)) + "-" + f.digito);
+}
+
+bool es_digito_rut(const std::string& d) {
+  return d.size() == 1 && std::string_view("0123456789K").find(d[0]) != std::string_view::npos;
+}
+
+bool puede(const char* acceso) {
+  return comun::SISTEMA_PERMITE(acceso, comun::sesion().cod_usuario, false);
+}
+
+void campos_clave(kit::Gets& gets, FichaCliente& f, bool nuevo) {
+  auto agregando = [nuevo] { return nuevo; };
+  gets.add(8, kCol, "Número:", f.numero).when(agregando).valid([&f] {
+    if (trim(f.numero).empty()) return false;
+    f.numero = numero_alineado(f.numero);
+    return true;
+  });
+  gets.add(8, 42, "-", f.digito, "!").when(agregando).valid([&f] {
+    return es_digito_rut(f.digito) && rut_valido_ficha(f);
+  });
+  gets.add(8, 46, "Sucursal:", f.sucursal, "!!").when(agregando).valid([&f] {
+    return !comun::EXISTE_CLIENTE(f.rut(), f.sucursal, true);
+  });
+}
+
+void campos_datos(kit::Gets& gets, FichaCliente& f) {
+  gets.add(10, kCol, "Nombre:", f.nombre).valid([&f] { return !trim(f.nombre).empty(); });
+  gets.add(11, kCol, "Dirección:", f.direccion);
+  gets.add(12, kCol, "Comuna:", f.comuna);
+  gets.add(13, kCol, "Ciudad:", f.ciudad);
+  gets.add(14, kCol, "Fono:", f.fono);
+  gets.add(15, kCol, "Nombre Fantasía:", f.fantasia);
+  gets.add(16, kCol, "Mail:", f.mail);
+  gets.add(17, kCol, "Giro:", f.giro);
+  gets.add(20, kCol, "Dirección:", f.direccion_despacho, "@S58");
+  gets.add(21, kCol, "Comuna:", f.comuna_despacho).when([&f] {
+    return !trim(f.direccion_despacho).empty();
+  });
+  gets.add(22, kCol, "Ciudad:", f.ciudad_despacho).when([&f] {
+    return !trim(f.comuna_despacho).empty();
+  });
+}
+
+void campos_venta(kit::Gets& gets, FichaCliente& f, const FichaCliente& guardada, bool nuevo,
+                  Decimal max_credito, Decimal max_nivel) {
+  gets.add(24, kCol, "NºCuenta:", f.cuenta, "999");
+  gets.add(25, kCol, "Cond. Venta", f.condvta, "!!!")
+      .when([&f] { return AYUDACONDVTA(f.condvta); })
+      .valid([&f] { return trim(f.condvta).empty() || EXISTE_CONDVTA(f.condvta, false, true); });
+  gets.add(26, kCol, "Vendedor Asignado:", f.vendedor, "!!")
+      .when([&f] { return AYUDAVENDEDOR(f.vendedor); })
+      .valid([&f] { return trim(f.vendedor).empty() || EXISTE_VENDEDOR(f.vendedor, false, true); });
+  const std::optional<Decimal> credito_guardado =
+      nuevo ? std::nullopt : std::optional(guardada.limite_credito);
+  const std::optional<Decimal> nivel_guardado =
+      nuevo ? std::nullopt : std::optional(guardada.nivel);
+  gets.add(27, kCol, "Límite de crédito:", f.limite_credito, "@E 999,999,999")
+      .when([] { return puede("acc_mod_credito_cliente"); })
+      .valid([&f, credito_guardado, max_credito] {
+        return credito_autorizado(f.limite_credito, credito_guardado, max_credito);
+      });
+  gets.add(27, 59, "Nivel Cond.Venta:", f.nivel, "999")
+      .when([] { return puede("acc_mod_nivel_condvta"); })
+      .valid([&f, nivel_guardado, max_nivel] {
+        return nivel_autorizado(f.nivel, nivel_guardado, max_nivel);
+      });
+  gets.add(29, kCol, "Descuento por defecto en facturación: %", f.descuento, "@E 999.99")
+      .valid([&f] { return f.descuento >= 0; });
+  gets.add(31, kCol, "Cliente activo (S/N):", f.activo, "!")
+      .when([] { return puede("acc_activa_cliente"); })
+      .valid([&f] { return f.activo == "S" || f.activo == "N"; });
+}
+
+void dibujar_ficha(bool nuevo) {
+  kit::BOX(7, 25, 32, 95, "+bg/n");
+  kit::say(7, 26, nuevo ? "<Agregar>" : "<Modificar>", "+gr/n");
+  for (int row : {9, 18, 23, 28, 30}) kit::DISPLINEA(row, 25, 95);
+  kit::say(19, kCol, "==Despacho==");
+}
+
+db::Sql columnas(const FichaCliente& f) {
+  return db::Sql(
+      "numero_cl={}, digito_cl={}, sucur_cl={}, nombre_cl={}, direcc_cl={}, giro_cl={}, "
+      "comuna_cl={}, ciudad_cl={}, fono_cl={}, fax_cl={}, email_cl={}, cta_cont={}, "
+      "lim_credit={}, c_condvta={}, n_nivel={}, c_vendedor={}, direcc_despacho={}, "
+      "comuna_despacho={}, ciudad_despacho={}, descuento={}, l_activo={}",
+      f.numero, f.digito, f.sucursal, db::rtrim(f.nombre), db::rtrim(f.direccion),
+      db::rtrim(f.giro), db::rtrim(f.comuna), db::rtrim(f.ciudad), db::rtrim(f.fono),
+      db::rtrim(f.fantasia), db::rtrim(f.mail), f.cuenta, f.limite_credito, f.condvta, f.nivel,
+      f.vendedor, db::rtrim(f.direccion_despacho), db::rtrim(f.comuna_despacho),
+      db::rtrim(f.ciudad_despacho), f.descuento, f.activo == "S");
+}
+
+// The row and the repair of rut_cl go in together, so no client is ever left
+// without the key the ledger joins on.
+bool grabar(bool nuevo, const FichaCliente& f, std::string_view rut, std::string_view sucursal) {
+  const db::Sql sentencia =
+      nuevo ? db::Sql("Insert into cliente set {}", columnas(f))
+            : db::Sql("update cliente set {}{}", columnas(f), clave_modificar(rut, sucursal));
+  db::TransactionFailure failure;
+  const bool ok =
+      db::oServer() && db::run_transaction(
+                           *db::oServer(),
+                           [&](db::Transaction& t) {
+                             return t.execute(sentencia) &&
+                                            t.execute(db::Sql("UPDATE cliente SET "
+                                                              "rut_cl=CONCAT(numero_cl, '-', "
+                                                              "digito_cl) WHERE ISNULL( rut_cl)"))
+                                        ? db::Outcome::Commit
+                                        : db::Outcome::Rollback;
+                           },
+                           &failure);
+  if (!ok) notify::console("Error: " + failure.error);
+  return ok;
+}
+
+void actualizar_lista(kit::LocalTable& lista, bool nuevo, const FichaCliente& f) {
+  if (nuevo) lista.append({f.rut(), f.sucursal});
+  lista.replace("NOMBRE", f.nombre);
+  lista.replace("ALIAS", f.fantasia);
+}
+
+bool debe_grabar(kit::Gets& gets, kit::Key salida, const FichaCliente& f) {
+  if (salida == kit::Key::Esc || !gets.updated()) return false;
+  if (!kit::CONFIRMA("Confirma actualizar")) return false;
+  if (trim(f.numero).empty() || trim(f.digito).empty() || trim(f.nombre).empty()) return false;
+  return rut_valido_ficha(f);
+}
+
+}  // namespace
+
+bool credito_autorizado(Decimal valor, std::optional<Decimal> guardado, Decimal maximo) {
+  bool avisar = false;
+  if (dentro_del_maximo(valor, guardado, maximo, avisar)) return true;
+  if (avisar)
+    notify::console("Monto de crédito no autorizado - Máximo: " +
+                    std::string(trim(format_picture(maximo, "@E 999,999,999"))));
+  return false;
+}
+
+bool nivel_autorizado(Decimal valor, std::optional<Decimal> guardado, Decimal maximo) {
+  bool avisar = false;
+  if (dentro_del_maximo(valor, guardado, maximo, avisar)) return true;
+  if (avisar) notify::console("Nivel Cond.Vta. no autorizado - Máximo nivel: " + maximo.str());
+  return false;
+}
+
+bool EDIT_CLIENTE(bool lAdd, std::string_view cRut, std::string_view cSucursal,
+                  kit::LocalTable* lista) {
+  const Decimal max_credito = comun::MAXCRED_OTORGABLE();
+  const Decimal max_nivel = comun::MAXNIVEL_OTORGABLE();
+  std::optional<FichaCliente> guardada = lAdd ? FichaCliente() : leer_cliente(cRut, cSucursal);
+  if (!guardada) {
+    notify::console("Error de en base de datos");
+    return false;
+  }
+  kit::ScreenGuard keep;
+  FichaCliente f = *guardada;
+  dibujar_ficha(lAdd);
+  kit::Gets gets;
+  campos_clave(gets, f, lAdd);
+  campos_datos(gets, f);
+  campos_venta(gets, f, *guardada, lAdd, max_credito, max_nivel);
+  const kit::Key salida = gets.read();
+  if (!debe_grabar(gets, salida, f) || !grabar(lAdd, f, cRut, cSucursal)) return false;
+  if (lista) actualizar_lista(*lista, lAdd, f);
+  enviar_aviso(lAdd ? aviso_cliente_nuevo(f) : aviso_cambio_cliente(*guardada, f));
+  return true;
+}
+
+}  // namespace ventas::maestros

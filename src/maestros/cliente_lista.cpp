@@ -1,0 +1,137 @@
+// The client list: its work table, the searches and the keys of the screen.
+#include <string>
+#include <vector>
+
+#include "base/notify.h"
+#include "base/picture.h"
+#include "base/text.h"
+#include "db/session.h"
+#include "kit/browse.h"
+#include "kit/console.h"
+#include "kit/routines.h"
+#include "maestros/clientes.h"
+
+namespace ventas::maestros {
+
+namespace {
+
+constexpr char kEncabezado[] =
+    "RUT        Suc Nombre                                    Nombre Fantasía";
+constexpr char kColumnas[] =
+    "select nombre_cl, sucur_cl, fax_cl, concat(numero_cl,'-',digito_cl) as rut from cliente";
+
+kit::LocalTable tabla_clientes() {
+  kit::LocalTable tabla("AUX_CLI", {{"RUT", kit::FieldType::Text, 10},
+                                    {"SUCURSAL", kit::FieldType::Text, 2},
+                                    {"NOMBRE", kit::FieldType::Text, 40},
+                                    {"ALIAS", kit::FieldType::Text, 20}});
+  tabla.set_order(tabla.add_order([](const kit::Row& r) { return upper_latin(r.text("NOMBRE")); }));
+  return tabla;
+}
+
+std::string linea_cliente(const kit::Row& r) {
+  return r.text("RUT") + "  " + r.text("SUCURSAL") + "  " + r.text("NOMBRE") + " " +
+         r.text("ALIAS");
+}
+
+void linea_estado() {
+  kit::say(28, 27, kit::encode_utf8(std::u32string(64, kit::glyph::kHorizontal)), "+gr/bg");
+}
+
+// Replaces the list with what the statement finds; on an error the list keeps
+// what it had.
+void cargar(kit::LocalTable& tabla, const db::Sql& sql) {
+  db::QueryResult result = db::run_on(db::oServer().get(), sql);
+  if (result.NetErr()) {
+    notify::console("Error:" + result.Error());
+    return;
+  }
+  tabla.zap();
+  for (const db::Row& row : result.all_rows())
+    tabla.append({row[3].as_text(), row[1].as_text(), row[0].as_text(), row[2].as_text()});
+  tabla.go_top();
+  linea_estado();
+  kit::say(28, 55, "(" + std::to_string(tabla.count()) + ")", "+gr/bg");
+}
+
+// Words are compared in the table's own code page, so "PEÑA" matches what the
+// stations stored.
+db::Sql condicion_palabras(const std::string& texto) {
+  db::Sql condicion(" where (");
+  bool primera = true;
+  for (const std::string& palabra : CTOARR(texto)) {
+    const std::string patron = "%" + palabra + "%";
+    if (!primera) condicion += db::Sql(" and ");
+    condicion += db::Sql(
+        "(nombre_cl like convert({} using latin1) or concat(numero_cl,'-',digito_cl) like "
+        "convert({} using latin1) or fax_cl like convert({} using latin1))",
+        patron, patron, patron);
+    primera = false;
+  }
+  return condicion + db::Sql(")");
+}
+
+void buscar(kit::Browse& lista, bool filtro) {
+  {
+    kit::ScreenGuard keep(20, 50, 22, 65);
+    kit::BOX(20, 50, 22, 65, "+w/r");
+    kit::say(21, 52, "Buscando...", "+gr/r");
+    kit::console().refresh();
+    const std::string& texto = lista.search_text();
+    const db::Sql condicion =
+        filtro ? condicion_palabras(texto)
+               : db::Sql(" where nombre_cl like convert({} using latin1)", texto + "%");
+    cargar(lista.table(), db::Sql("{}{} order by nombre_cl", db::Sql(kColumnas), condicion));
+  }
+  if (filtro) kit::say(28, 80, "(filtro)", "+gr/bg");
+  lista.to_first_line();
+}
+
+void dibujar_pantalla() {
+  kit::set_colour("n/bg,r/w,,,n/w");
+  kit::BOX(4, 21, 33, 99, "+gr/bg", false, false, true, true);
+  linea_estado();
+  kit::say(29, 30, "Buscar:<", "+gr/bg");
+  kit::say(29, 88, ">", "+gr/bg");
+  kit::MSG("[↑↓] [←] Seleccionar   [F8] Filtro", 31, 22, 77, "w/bg");
+  kit::MSG("[Enter] Buscar    [INS] Agregar    [Control+Enter] Modificar", 32, 22, 77, "w/bg");
+}
+
+void instalar_teclas(kit::Browse& lista) {
+  lista.on_search([](kit::Browse& l) { buscar(l, false); })
+      .on_clear([](kit::Browse& l) {
+        l.table().zap();
+        linea_estado();
+      })
+      .on_add([](kit::Browse& l) { EDIT_CLIENTE(true, {}, {}, &l.table()); })
+      .on_edit(
+          [](kit::Browse& l) {
+            EDIT_CLIENTE(false, l.table().text("RUT"), l.table().text("SUCURSAL"), &l.table());
+          },
+          kit::ctrl(kit::Key::Enter))
+      .on_key(kit::Key::F8, [](kit::Browse& l) {
+        if (!l.search_text().empty()) buscar(l, true);
+      });
+}
+
+}  // namespace
+
+void ABM_CLIENTES(bool lHelp) {
+  kit::ScreenGuard keep;
+  dibujar_pantalla();
+  kit::LocalTable tabla = tabla_clientes();
+  cargar(tabla, db::Sql("{} order by nombre_cl limit 21", db::Sql(kColumnas)));
+  kit::Browse lista(tabla, {5, 22, 27, 98}, "w/bg,+w/r");
+  lista.heading(kEncabezado).line(linea_cliente).search_at(29, 38, 50).lookup(lHelp);
+  instalar_teclas(lista);
+  const kit::BrowseResult result = lista.run();
+  if (result.key != kit::Key::Left || !result.picked) return;
+  // The calling field takes the RUT and then the branch.
+  tabla.go_to(*result.picked);
+  kit::console().push_text(tabla.text("RUT"));
+  kit::console().push_key(kit::Key::Enter);
+  kit::console().push_text(tabla.text("SUCURSAL"));
+  kit::console().push_key(kit::Key::Enter);
+}
+
+}  // namespace ventas::maestros
