@@ -9,17 +9,17 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
-#include <random>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 
 #include "ctacte/ctacte.h"
 #include "db/session.h"
+#include "support/bench_server.h"
 
 namespace {
+
+using namespace ventas::bench;
 
 using ventas::Decimal;
 using ventas::ctacte::CTACTE_CLI;
@@ -30,43 +30,6 @@ const std::string kCliente = "  999999-9";
 // Invoices and payments of the client, each half of its 2,000 open documents.
 constexpr int kPares = 1000;
 constexpr int kFilasAnio = 200'000;
-
-MYSQL* raw_connection(const char* options_file) {
-  MYSQL* mysql = mysql_init(nullptr);
-  mysql_optionsv(mysql, MYSQL_READ_DEFAULT_FILE, options_file);
-  mysql_optionsv(mysql, MYSQL_READ_DEFAULT_GROUP, "client");
-  mysql_optionsv(mysql, MYSQL_SET_CHARSET_NAME, "utf8mb4");
-  if (!mysql_real_connect(mysql, nullptr, nullptr, nullptr, nullptr, 0, nullptr,
-                          CLIENT_MULTI_STATEMENTS)) {
-    throw std::runtime_error(std::string("cannot connect: ") + mysql_error(mysql));
-  }
-  return mysql;
-}
-
-// Runs one or more statements and reads every result they give.
-void run(MYSQL* mysql, const std::string& sql) {
-  if (mysql_real_query(mysql, sql.data(), sql.size()) != 0) {
-    throw std::runtime_error(sql.substr(0, 200) + ": " + mysql_error(mysql));
-  }
-  do {
-    if (MYSQL_RES* result = mysql_store_result(mysql)) mysql_free_result(result);
-  } while (mysql_next_result(mysql) == 0);
-  if (mysql_errno(mysql)) throw std::runtime_error(mysql_error(mysql));
-}
-
-std::string company_schema() {
-  std::ifstream file(std::string(VENTAS_SCHEMA_DIR) + "/empresa.sql");
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
-std::string random_password() {
-  std::random_device random;
-  std::string password;
-  for (int i = 0; i < 24; ++i) password += "abcdefghijklmnopqrstuvwxyz0123456789"[random() % 36];
-  return password;
-}
 
 // The client with its open documents: invoices partly paid and partly compensated.
 void fill_open_client(MYSQL* admin) {
@@ -115,7 +78,7 @@ struct Fixture {
   unsigned port = 0;
   std::string password = random_password();
 
-  explicit Fixture(const char* options_file) : admin(raw_connection(options_file)) {
+  explicit Fixture(const char* options_file) : admin(admin_connection(options_file)) {
     mariadb_get_infov(admin, MARIADB_CONNECTION_PORT, &port);
     run(admin, "create database " + kDatabase + " character set latin1");
     run(admin, "create user '" + kUser + "'@'127.0.0.1' identified by '" + password + "'");
@@ -194,11 +157,8 @@ BENCHMARK(ReorganizaCtaCte)->Unit(benchmark::kMillisecond)->Iterations(3);
 }  // namespace
 
 int main(int argc, char** argv) {
-  const char* options_file = std::getenv("VENTAS_BENCH_DB");
-  if (!options_file || !*options_file) {
-    std::fprintf(stderr, "VENTAS_BENCH_DB must name the client.cnf of a running server\n");
-    return 2;
-  }
+  const char* options_file = server_options_file();
+  if (!options_file) return 2;
   benchmark::Initialize(&argc, argv);
   try {
     fixture = std::make_unique<Fixture>(options_file);

@@ -10,14 +10,16 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
-#include <random>
 #include <stdexcept>
 #include <string>
 
 #include "base/memory.h"
 #include "db/session.h"
+#include "support/bench_server.h"
 
 namespace {
+
+using namespace ventas::bench;
 
 using ventas::db::Server;
 using ventas::db::Sql;
@@ -28,30 +30,6 @@ const std::string kUser = "vbench_" + std::to_string(getpid());
 constexpr const char* kSelect =
     "select id, n_precio, c_codigo, c_glosa, f_fecha, d_momento, l_activo from filas";
 
-MYSQL* raw_connection(const char* options_file) {
-  MYSQL* mysql = mysql_init(nullptr);
-  mysql_optionsv(mysql, MYSQL_READ_DEFAULT_FILE, options_file);
-  mysql_optionsv(mysql, MYSQL_READ_DEFAULT_GROUP, "client");
-  mysql_optionsv(mysql, MYSQL_SET_CHARSET_NAME, "utf8mb4");
-  if (!mysql_real_connect(mysql, nullptr, nullptr, nullptr, nullptr, 0, nullptr, 0)) {
-    throw std::runtime_error(std::string("cannot connect: ") + mysql_error(mysql));
-  }
-  return mysql;
-}
-
-void run(MYSQL* mysql, const std::string& sql) {
-  if (mysql_real_query(mysql, sql.data(), sql.size()) != 0) {
-    throw std::runtime_error(sql + ": " + mysql_error(mysql));
-  }
-}
-
-std::string random_password() {
-  std::random_device random;
-  std::string password;
-  for (int i = 0; i < 24; ++i) password += "abcdefghijklmnopqrstuvwxyz0123456789"[random() % 36];
-  return password;
-}
-
 // The scratch database with its 100,000 rows and an account of its own that
 // connects over TCP the way the program does.
 struct Fixture {
@@ -59,7 +37,7 @@ struct Fixture {
   unsigned port = 0;
   std::string password = random_password();
 
-  explicit Fixture(const char* options_file) : admin(raw_connection(options_file)) {
+  explicit Fixture(const char* options_file) : admin(admin_connection(options_file)) {
     mariadb_get_infov(admin, MARIADB_CONNECTION_PORT, &port);
     run(admin, "create database " + kDatabase + " character set latin1");
     run(admin, "create user '" + kUser + "'@'127.0.0.1' identified by '" + password + "'");
@@ -148,11 +126,8 @@ void print_ratio(const char* allocator, RatioReporter& reporter) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const char* options_file = std::getenv("VENTAS_BENCH_DB");
-  if (!options_file || !*options_file) {
-    std::fprintf(stderr, "VENTAS_BENCH_DB must name the client.cnf of a running server\n");
-    return 2;
-  }
+  const char* options_file = server_options_file();
+  if (!options_file) return 2;
   benchmark::Initialize(&argc, argv);
   try {
     fixture = std::make_unique<Fixture>(options_file);

@@ -9,10 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
-#include <random>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 
@@ -20,48 +17,15 @@
 #include "kit/console.h"
 #include "kit/headless/headless_backend.h"
 #include "maestros/clientes.h"
+#include "support/bench_server.h"
 
 namespace {
+
+using namespace ventas::bench;
 
 const std::string kDatabase = "vbench_maestros_" + std::to_string(getpid());
 const std::string kUser = "vbench_maestros_" + std::to_string(getpid());
 constexpr int kClientes = 10'000;
-
-MYSQL* raw_connection(const char* options_file) {
-  MYSQL* mysql = mysql_init(nullptr);
-  mysql_optionsv(mysql, MYSQL_READ_DEFAULT_FILE, options_file);
-  mysql_optionsv(mysql, MYSQL_READ_DEFAULT_GROUP, "client");
-  mysql_optionsv(mysql, MYSQL_SET_CHARSET_NAME, "utf8mb4");
-  if (!mysql_real_connect(mysql, nullptr, nullptr, nullptr, nullptr, 0, nullptr,
-                          CLIENT_MULTI_STATEMENTS)) {
-    throw std::runtime_error(std::string("cannot connect: ") + mysql_error(mysql));
-  }
-  return mysql;
-}
-
-void run(MYSQL* mysql, const std::string& sql) {
-  if (mysql_real_query(mysql, sql.data(), sql.size()) != 0) {
-    throw std::runtime_error(sql.substr(0, 200) + ": " + mysql_error(mysql));
-  }
-  do {
-    if (MYSQL_RES* result = mysql_store_result(mysql)) mysql_free_result(result);
-  } while (mysql_next_result(mysql) == 0);
-  if (mysql_errno(mysql)) throw std::runtime_error(mysql_error(mysql));
-}
-
-std::string company_schema() {
-  std::ifstream file(std::string(VENTAS_SCHEMA_DIR) + "/empresa.sql");
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
-std::string random_password() {
-  std::random_device random;
-  std::string password;
-  for (int i = 0; i < 24; ++i) password += "abcdefghijklmnopqrstuvwxyz0123456789"[random() % 36];
-  return password;
-}
 
 // Names spread over the 26 letters, so a one-letter search loads about 385 clients.
 void fill_clients(MYSQL* admin) {
@@ -78,7 +42,7 @@ struct Fixture {
   unsigned port = 0;
   std::string password = random_password();
 
-  explicit Fixture(const char* options_file) : admin(raw_connection(options_file)) {
+  explicit Fixture(const char* options_file) : admin(admin_connection(options_file)) {
     mariadb_get_infov(admin, MARIADB_CONNECTION_PORT, &port);
     run(admin, "create database " + kDatabase + " character set latin1");
     run(admin, "create user '" + kUser + "'@'127.0.0.1' identified by '" + password + "'");
@@ -134,11 +98,8 @@ BENCHMARK(BuscarPorPrefijo)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  const char* options_file = std::getenv("VENTAS_BENCH_DB");
-  if (!options_file || !*options_file) {
-    std::fprintf(stderr, "VENTAS_BENCH_DB must name the client.cnf of a running server\n");
-    return 2;
-  }
+  const char* options_file = server_options_file();
+  if (!options_file) return 2;
   benchmark::Initialize(&argc, argv);
   try {
     fixture = std::make_unique<Fixture>(options_file);
