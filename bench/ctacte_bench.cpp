@@ -25,7 +25,6 @@ using ventas::Decimal;
 using ventas::ctacte::CTACTE_CLI;
 
 const std::string kDatabase = "vbench_ctacte_" + std::to_string(getpid());
-const std::string kUser = "vbench_ctacte_" + std::to_string(getpid());
 const std::string kCliente = "  999999-9";
 // Invoices and payments of the client, each half of its 2,000 open documents.
 constexpr int kPares = 1000;
@@ -73,30 +72,13 @@ void fill_year(MYSQL* admin) {
           "from seq_1_to_" + std::to_string(kFilasAnio) + " where seq mod 2 = 0");
 }
 
-struct Fixture {
-  MYSQL* admin = nullptr;
-  unsigned port = 0;
-  std::string password = random_password();
-
-  explicit Fixture(const char* options_file) : admin(admin_connection(options_file)) {
-    mariadb_get_infov(admin, MARIADB_CONNECTION_PORT, &port);
-    run(admin, "create database " + kDatabase + " character set latin1");
-    run(admin, "create user '" + kUser + "'@'127.0.0.1' identified by '" + password + "'");
-    run(admin, "grant all on " + kDatabase + ".* to '" + kUser + "'@'127.0.0.1'");
-    run(admin, "use " + kDatabase);
-    run(admin, company_schema());
-    fill_open_client(admin);
-    fill_year(admin);
-    ventas::db::set_oServer(
-        std::make_shared<ventas::db::Server>("127.0.0.1", kUser, password, port));
-    ventas::db::oServer()->SelectDB(kDatabase);
-  }
-  ~Fixture() {
-    ventas::db::set_oServer(nullptr);
-    mysql_query(admin, ("drop database if exists " + kDatabase).c_str());
-    mysql_query(admin, ("drop user if exists '" + kUser + "'@'127.0.0.1'").c_str());
-    mysql_close(admin);
-  }
+// The scratch company of the run.
+struct Fixture : ScratchCompany {
+  explicit Fixture(const char* options_file)
+      : ScratchCompany(options_file, kDatabase, [](MYSQL* admin) {
+          fill_open_client(admin);
+          fill_year(admin);
+        }) {}
 };
 
 std::unique_ptr<Fixture> fixture;

@@ -24,7 +24,6 @@ namespace {
 using namespace ventas::bench;
 
 const std::string kDatabase = "vbench_maestros_" + std::to_string(getpid());
-const std::string kUser = "vbench_maestros_" + std::to_string(getpid());
 constexpr int kClientes = 10'000;
 
 // Names spread over the 26 letters, so a one-letter search loads about 385 clients.
@@ -37,29 +36,10 @@ void fill_clients(MYSQL* admin) {
           std::to_string(kClientes));
 }
 
-struct Fixture {
-  MYSQL* admin = nullptr;
-  unsigned port = 0;
-  std::string password = random_password();
-
-  explicit Fixture(const char* options_file) : admin(admin_connection(options_file)) {
-    mariadb_get_infov(admin, MARIADB_CONNECTION_PORT, &port);
-    run(admin, "create database " + kDatabase + " character set latin1");
-    run(admin, "create user '" + kUser + "'@'127.0.0.1' identified by '" + password + "'");
-    run(admin, "grant all on " + kDatabase + ".* to '" + kUser + "'@'127.0.0.1'");
-    run(admin, "use " + kDatabase);
-    run(admin, company_schema());
-    fill_clients(admin);
-    ventas::db::set_oServer(
-        std::make_shared<ventas::db::Server>("127.0.0.1", kUser, password, port));
-    ventas::db::oServer()->SelectDB(kDatabase);
-  }
-  ~Fixture() {
-    ventas::db::set_oServer(nullptr);
-    mysql_query(admin, ("drop database if exists " + kDatabase).c_str());
-    mysql_query(admin, ("drop user if exists '" + kUser + "'@'127.0.0.1'").c_str());
-    mysql_close(admin);
-  }
+// The scratch company of the run.
+struct Fixture : ScratchCompany {
+  explicit Fixture(const char* options_file)
+      : ScratchCompany(options_file, kDatabase, [](MYSQL* admin) { fill_clients(admin); }) {}
 };
 
 std::unique_ptr<Fixture> fixture;

@@ -7,6 +7,9 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "db/server.h"
+#include "db/session.h"
+
 namespace ventas::bench {
 
 const char* server_options_file() {
@@ -50,6 +53,29 @@ std::string random_password() {
   std::string password;
   for (int i = 0; i < 24; ++i) password += "abcdefghijklmnopqrstuvwxyz0123456789"[random() % 36];
   return password;
+}
+
+ScratchCompany::ScratchCompany(const char* options_file, const std::string& name,
+                               const std::function<void(MYSQL* admin)>& fill)
+    : admin_(admin_connection(options_file)), database_(name), user_(name) {
+  unsigned port = 0;
+  mariadb_get_infov(admin_, MARIADB_CONNECTION_PORT, &port);
+  const std::string password = random_password();
+  run(admin_, "create database " + database_ + " character set latin1");
+  run(admin_, "create user '" + user_ + "'@'127.0.0.1' identified by '" + password + "'");
+  run(admin_, "grant all on " + database_ + ".* to '" + user_ + "'@'127.0.0.1'");
+  run(admin_, "use " + database_);
+  run(admin_, company_schema());
+  fill(admin_);
+  db::set_oServer(std::make_shared<db::Server>("127.0.0.1", user_, password, port));
+  db::oServer()->SelectDB(database_);
+}
+
+ScratchCompany::~ScratchCompany() {
+  db::set_oServer(nullptr);
+  mysql_query(admin_, ("drop database if exists " + database_).c_str());
+  mysql_query(admin_, ("drop user if exists '" + user_ + "'@'127.0.0.1'").c_str());
+  mysql_close(admin_);
 }
 
 }  // namespace ventas::bench

@@ -4,6 +4,7 @@
 
 #include <mysql.h>
 
+#include <functional>
 #include <string>
 
 namespace ventas::bench {
@@ -22,5 +23,24 @@ std::string company_schema();
 
 // A throw-away password for the account a benchmark connects with over TCP.
 std::string random_password();
+
+// A scratch company database built from the schema and filled by the
+// benchmark, with an account of its own whose TCP connection becomes the
+// session connection, the way the program connects. Dropped on destruction.
+class ScratchCompany {
+ public:
+  ScratchCompany(const char* options_file, const std::string& name,
+                 const std::function<void(MYSQL* admin)>& fill);
+  ~ScratchCompany();
+  ScratchCompany(const ScratchCompany&) = delete;
+  ScratchCompany& operator=(const ScratchCompany&) = delete;
+
+  MYSQL* admin() const { return admin_; }
+
+ private:
+  MYSQL* admin_;
+  std::string database_;
+  std::string user_;
+};
 
 }  // namespace ventas::bench
