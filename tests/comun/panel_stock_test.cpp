@@ -1,8 +1,10 @@
 // The stock side panel and the stock-movement password, on the headless console.
 #include "comun/panel_stock.h"
 
+#include <cctype>
 #include <cstdlib>
 
+#include "base/settings.h"
 #include "comun/permisos.h"
 #include "comun/stock.h"
 #include "comun_fixture.h"
@@ -126,10 +128,14 @@ class PermiteMovimTest : public PanelStockTest {
 TEST_F(PermiteMovimTest, OnlyTheConfiguredPasswordPassesAndTheScreenComesBack) {
   kit::say(17, 55, "debajo del panel", "w/b");
   const std::string before = shown().text();
+  const std::string right = Settings::load(VENTAS_CONF_FILE).get("claves", "permite_movim");
+  ASSERT_FALSE(right.empty());
+  std::string shouted = right;
+  for (char& ch : shouted) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
   const struct {
-    const char* typed;
+    std::string typed;
     bool accepted;
-  } cases[] = {{"brumelato36", true}, {"brumelato3", false}, {"BRUMELATO36", false}};
+  } cases[] = {{right, true}, {right.substr(0, right.size() - 1), false}, {shouted, false}};
   for (const auto& c : cases) {
     backend_.add_text(c.typed);
     backend_.add_key(kit::Key::Enter);
@@ -143,7 +149,7 @@ TEST_F(PermiteMovimTest, OnlyTheConfiguredPasswordPassesAndTheScreenComesBack) {
 }
 
 TEST_F(PermiteMovimTest, ThePanelAsksAtItsPlace) {
-  backend_.add_text("brumel");
+  backend_.add_text("abcdef");
   backend_.add_check([this] {
     EXPECT_EQ(cells(shown(), 17, 51, 29), "Ingrese password:******      ");
     EXPECT_EQ(cells(shown(), 15, 50, 1), "┌");
