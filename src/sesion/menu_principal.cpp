@@ -14,6 +14,7 @@
 #include "kit/windows.h"
 #include "maestros/clientes.h"
 #include "maestros/condvtas.h"
+#include "maestros/productos.h"
 #include "sesion/cambio_empresa.h"
 #include "sesion/conexion.h"
 #include "sesion/no_disponible.h"
@@ -123,7 +124,7 @@ std::vector<Entrada> entradas(const std::string& codigo_ingreso) {
       {25, {"Rendición de Ventas", pendiente("Rendición de Ventas")}},
       {26, {"Reportes IVA Ventas", submenu_iva}},
       {27, {"Estadísticas Ventas", submenu_estadisticas}},
-      {29, {"Archivo de productos", pendiente("Archivo de productos")}},
+      {29, {"Archivo de productos", [] { maestros::ABM_PRODUCTOS(); }}},
       {30, {"Archivo de clientes", [] { maestros::ABM_CLIENTES(); }}},
       {32, {"Otras Opciones", submenu_otras}},
       {34, {"Salir del sistema", {}}},
