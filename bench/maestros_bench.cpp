@@ -13,10 +13,13 @@
 #include <stdexcept>
 #include <string>
 
+#include "comun/sesion_actual.h"
+#include "db/origen.h"
 #include "db/session.h"
 #include "kit/console.h"
 #include "kit/headless/headless_backend.h"
 #include "maestros/clientes.h"
+#include "maestros/productos.h"
 #include "support/bench_server.h"
 
 namespace {
@@ -36,10 +39,40 @@ void fill_clients(MYSQL* admin) {
           std::to_string(kClientes));
 }
 
+constexpr int kProductos = 10'000;
+
+// Products under 25 classifications, with descriptions made of a few words.
+void fill_products(MYSQL* admin) {
+  run(admin,
+      "insert into prodvtas (codi_prod, codi_form, desc_prod, tipo_articulo, l_activo) "
+      "select concat(lpad(1 + seq mod 5, 2, '0'), lpad(1 + seq mod 5, 2, '0'), '01', "
+      "lpad(seq div 25 + 1, 3, '0')), lpad(seq mod 25, 3, '0'), "
+      "concat(elt(1 + seq mod 5, 'DETERGENTE', 'CLORO', 'SOLVENTE', 'BIDON', 'ALCOHOL'), "
+      "' LIQUIDO ', seq), 'V', 1 from seq_1_to_" +
+          std::to_string(kProductos));
+}
+
+// The master tables are reached through the data-origin map: the company
+// "001" takes them from the scratch database itself.
+void map_origins(MYSQL* admin) {
+  run(admin, read_schema("sistemas.sql"));
+  run(admin,
+      "insert into origen_datos values ('001', " +
+          std::string("database(), database(), database(), database(), database(), database(), "
+                      "database(), database(), database(), database())"));
+}
+
 // The scratch company of the run.
 struct Fixture : ScratchCompany {
   explicit Fixture(const char* options_file)
-      : ScratchCompany(options_file, kDatabase, [](MYSQL* admin) { fill_clients(admin); }) {}
+      : ScratchCompany(options_file, kDatabase, [](MYSQL* admin) {
+          fill_clients(admin);
+          fill_products(admin);
+          map_origins(admin);
+        }) {
+    ventas::db::set_sistemas_database(kDatabase);
+    ventas::comun::sesion().cod_empresa = "001";
+  }
 };
 
 std::unique_ptr<Fixture> fixture;
@@ -72,8 +105,32 @@ void BuscarPorPrefijo(benchmark::State& state) {
   open_list(state, "C");
 }
 
+// The product list of a search: one statement, whatever the rows.
+void buscar_productos(benchmark::State& state, const std::string& texto) {
+  ventas::maestros::FiltroProductos filtro;
+  filtro.buscar = texto;
+  std::vector<ventas::maestros::FilaProducto> filas;
+  const std::uint64_t before = statements();
+  for (auto _ : state) {
+    if (!ventas::maestros::listar_productos(filtro, filas)) state.SkipWithError("query failed");
+  }
+  state.counters["statements"] = benchmark::Counter(static_cast<double>(statements() - before),
+                                                    benchmark::Counter::kAvgIterations);
+  state.counters["rows"] = static_cast<double>(filas.size());
+}
+
+void BuscarProductosPorPrefijo(benchmark::State& state) {
+  buscar_productos(state, "CL");
+}
+
+void BuscarProductosPorPalabras(benchmark::State& state) {
+  buscar_productos(state, "LIQUIDO CLORO");
+}
+
 BENCHMARK(AbrirListaClientes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BuscarPorPrefijo)->Unit(benchmark::kMillisecond);
+BENCHMARK(BuscarProductosPorPrefijo)->Unit(benchmark::kMillisecond);
+BENCHMARK(BuscarProductosPorPalabras)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

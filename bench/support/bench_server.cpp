@@ -41,11 +41,15 @@ void run(MYSQL* mysql, const std::string& sql) {
   if (mysql_errno(mysql)) throw std::runtime_error(mysql_error(mysql));
 }
 
-std::string company_schema() {
-  std::ifstream file(std::string(VENTAS_SCHEMA_DIR) + "/empresa.sql");
+std::string read_schema(const std::string& file) {
+  std::ifstream in(std::string(VENTAS_SCHEMA_DIR) + "/" + file);
   std::stringstream text;
-  text << file.rdbuf();
+  text << in.rdbuf();
   return text.str();
+}
+
+std::string company_schema() {
+  return read_schema("empresa.sql");
 }
 
 std::string random_password() {

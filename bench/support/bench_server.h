@@ -18,6 +18,8 @@ MYSQL* admin_connection(const char* options_file);
 // Runs one or more statements and reads every result they give; throws on failure.
 void run(MYSQL* mysql, const std::string& sql);
 
+// The text of a file of db/schema, e.g. "sistemas.sql".
+std::string read_schema(const std::string& file);
 // The text of db/schema/empresa.sql, to build a scratch company database.
 std::string company_schema();
 
