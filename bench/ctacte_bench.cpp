@@ -139,15 +139,9 @@ BENCHMARK(ReorganizaCtaCte)->Unit(benchmark::kMillisecond)->Iterations(3);
 }  // namespace
 
 int main(int argc, char** argv) {
-  const char* options_file = server_options_file();
-  if (!options_file) return 2;
-  benchmark::Initialize(&argc, argv);
-  try {
-    fixture = std::make_unique<Fixture>(options_file);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s\n", e.what());
-    return 1;
-  }
+  const int failed = start_benchmarks(
+      argc, argv, [](const char* options) { fixture = std::make_unique<Fixture>(options); });
+  if (failed) return failed;
   benchmark::RunSpecifiedBenchmarks();
   fixture.reset();
   return 0;

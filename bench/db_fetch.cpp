@@ -126,15 +126,9 @@ void print_ratio(const char* allocator, RatioReporter& reporter) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const char* options_file = server_options_file();
-  if (!options_file) return 2;
-  benchmark::Initialize(&argc, argv);
-  try {
-    fixture = std::make_unique<Fixture>(options_file);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s\n", e.what());
-    return 1;
-  }
+  const int failed = start_benchmarks(
+      argc, argv, [](const char* options) { fixture = std::make_unique<Fixture>(options); });
+  if (failed) return failed;
   RatioReporter as_is;
   benchmark::RunSpecifiedBenchmarks(&as_is);
   // Second round under the program's own memory policy (the program sets it at

@@ -1,5 +1,7 @@
 #include "bench_server.h"
 
+#include <benchmark/benchmark.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -17,6 +19,19 @@ const char* server_options_file() {
   if (options_file && *options_file) return options_file;
   std::fprintf(stderr, "VENTAS_BENCH_DB must name the client.cnf of a running server\n");
   return nullptr;
+}
+
+int start_benchmarks(int& argc, char** argv, const std::function<void(const char*)>& prepare) {
+  const char* options_file = server_options_file();
+  if (!options_file) return 2;
+  benchmark::Initialize(&argc, argv);
+  try {
+    prepare(options_file);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return 1;
+  }
+  return 0;
 }
 
 MYSQL* admin_connection(const char* options_file) {

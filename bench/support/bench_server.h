@@ -12,6 +12,10 @@ namespace ventas::bench {
 // The options file of VENTAS_BENCH_DB, or null after saying how to set it.
 const char* server_options_file();
 
+// Reads the benchmark options and prepares the run's data on the server of
+// VENTAS_BENCH_DB; 0 when the benchmarks can run, else the program's exit status.
+int start_benchmarks(int& argc, char** argv, const std::function<void(const char*)>& prepare);
+
 // An administrator connection (utf8mb4, several statements per call); throws when refused.
 MYSQL* admin_connection(const char* options_file);
 

@@ -13,23 +13,13 @@
 #include "kit/qt/console_window.h"
 #include "kit/qt/key_map.h"
 #include "kit/qt/qt_console.h"
+#include "offscreen_application.h"
 #include "sample_screen.h"
 
 namespace ventas::kit {
 namespace {
 
 using namespace std::chrono_literals;
-
-QApplication& application() {
-  static int argc = 1;
-  static char name[] = "test_kit_qt";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = [] {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    return new QApplication(argc, argv);
-  }();
-  return *app;
-}
 
 // The sample screen drawn on a headless console, as the window would get it.
 Screen sample_screen() {

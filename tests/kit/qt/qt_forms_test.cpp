@@ -14,20 +14,10 @@
 #include "kit/headless/headless_backend.h"
 #include "kit/qt/qt_forms.h"
 #include "kit/windows.h"
+#include "offscreen_application.h"
 
 namespace ventas::kit {
 namespace {
-
-QApplication& application() {
-  static int argc = 1;
-  static char name[] = "test_kit_qt";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = [] {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    return new QApplication(argc, argv);
-  }();
-  return *app;
-}
 
 const std::filesystem::path kFolder = std::filesystem::current_path() / "windows";
 

@@ -18,20 +18,10 @@
 #include "kit/headless/reports_headless.h"
 #include "kit/qt/qt_report.h"
 #include "kit/report.h"
+#include "offscreen_application.h"
 
 namespace ventas::kit {
 namespace {
-
-QApplication& application() {
-  static int argc = 1;
-  static char name[] = "test_kit_qt";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = [] {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    return new QApplication(argc, argv);
-  }();
-  return *app;
-}
 
 std::string run(const std::string& command) {
   std::string output;
