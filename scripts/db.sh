@@ -41,8 +41,29 @@ free_port() {
   die "no free loopback port found"
 }
 
+# A process that exists and is not a zombie (a killed server whose parent has
+# not reaped it yet still answers kill -0).
+alive() {
+  local state
+  state=$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -d' ' -f1) || return 1
+  [ -n "$state" ] && [ "$state" != Z ] && [ "$state" != X ]
+}
+
+# This folder's server runs: the pid file names a live process that is a
+# mariadbd started with this folder's settings file. After a crash the pid file
+# stays behind, and its number may since belong to some other process.
 running() {
-  [ -f "$PIDFILE" ] && kill -0 "$(cat "$PIDFILE")" 2>/dev/null
+  local pid
+  pid=$(cat "$PIDFILE" 2>/dev/null) || return 1
+  [[ $pid =~ ^[0-9]+$ ]] && alive "$pid" || return 1
+  tr '\0' '\n' <"/proc/$pid/cmdline" 2>/dev/null | grep -qxF -- "--defaults-file=$CNF"
+}
+
+# Removes what a server that died without stopping left behind.
+clean_stale() {
+  [ -e "$PIDFILE" ] || return 0
+  echo "db.sh: the server of $DIR is not running (pid file left by a server that stopped abnormally); cleaning up"
+  rm -f "$PIDFILE" "$SOCKET" "$SOCKET.lock"
 }
 
 as_user_flag() { [ "$(id -u)" -eq 0 ] && echo "--user=root" || true; }
@@ -65,16 +86,28 @@ character-set-server=latin1
 collation-server=latin1_swedish_ci
 sql-mode=ONLY_FULL_GROUP_BY,STRICT_TRANS_TABLES,STRICT_ALL_TABLES,ERROR_FOR_DIVISION_BY_ZERO,NO_ENGINE_SUBSTITUTION
 skip-name-resolve
-skip-log-bin
 innodb-buffer-pool-size=128M
-innodb-flush-log-at-trx-commit=2
 CNF
   if [ "$fast" = 1 ]; then
+    # Throw-away data: nothing is flushed to disk and nothing is logged.
     cat >>"$CNF" <<CNF
+skip-log-bin
 innodb-doublewrite=0
 innodb-flush-method=nosync
 innodb-flush-log-at-trx-commit=0
 innodb-log-file-size=32M
+CNF
+  else
+    # Full durability: every commit is on disk, in the InnoDB log and in the
+    # binary log, before the client hears of it. The binary log also lets a
+    # backup be rolled forward to the moment before a loss (docs/backup.md).
+    mkdir -p "$DIR/binlog"
+    cat >>"$CNF" <<CNF
+innodb-flush-log-at-trx-commit=1
+log-bin=$DIR/binlog/ventas-bin
+server-id=1
+sync-binlog=1
+expire-logs-days=14
 CNF
   fi
 }
@@ -95,12 +128,14 @@ CNF
 client_password() { sed -n 's/^password=//p' "$CLIENT_CNF" 2>/dev/null; }
 client_port() { sed -n 's/^port=//p' "$CLIENT_CNF" 2>/dev/null; }
 
+# Up to two minutes: after a crash the server first recovers its InnoDB log.
 wait_until_up() {
-  for _ in $(seq 1 150); do
+  local deadline=$((SECONDS + 120))
+  while [ $SECONDS -lt $deadline ]; do
     if mariadb-admin --defaults-file="$CLIENT_CNF" --connect-timeout=1 ping >/dev/null 2>&1; then
       return 0
     fi
-    kill -0 "$LAUNCHED_PID" 2>/dev/null || return 1
+    alive "$LAUNCHED_PID" || return 1
     sleep 0.2
   done
   return 1
@@ -148,6 +183,7 @@ cmd_start() {
     echo "db.sh: server already running on port $(client_port) (folder $DIR)"
     return 0
   fi
+  clean_stale
   local preferred=${VENTAS_DB_PORT:-$(client_port)}
   [ "$fast" = 1 ] && preferred=""
   [ -z "$preferred" ] && [ "$fast" = 0 ] && preferred=3316
@@ -165,15 +201,20 @@ cmd_start() {
 }
 
 cmd_stop() {
-  running || { echo "db.sh: server not running"; return 0; }
+  if ! running; then
+    clean_stale
+    echo "db.sh: server not running"
+    return 0
+  fi
   local pid
   pid=$(cat "$PIDFILE")
   kill "$pid"
-  for _ in $(seq 1 300); do
-    kill -0 "$pid" 2>/dev/null || { echo "db.sh: server stopped"; return 0; }
+  local deadline=$((SECONDS + 120))
+  while [ $SECONDS -lt $deadline ]; do
+    alive "$pid" || { echo "db.sh: server stopped"; return 0; }
     sleep 0.1
   done
-  die "server (pid $pid) did not stop within 30 seconds"
+  die "server (pid $pid) did not stop within two minutes"
 }
 
 cmd_status() {
