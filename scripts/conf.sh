@@ -14,3 +14,14 @@ conf_get() {
       if (k == key) { print v; exit }
     }' "$file"
 }
+
+# Warns on stderr when users other than the owner have any access to the
+# settings file: it holds the system's passwords. conf_check_private FILE PREFIX
+conf_check_private() {
+  local file=$1 prefix=$2 mode
+  mode=$(stat -c %a "$file" 2>/dev/null) || return 0
+  if (( 8#$mode & 8#077 )); then
+    echo "$prefix: warning: $file holds passwords but is open to other users (mode $mode);" \
+      "make it private: chmod 600 $file (docs/settings.md)" >&2
+  fi
+}

@@ -8,16 +8,18 @@
 #   db.sh status           say whether it runs, and where
 #   db.sh sql [ARGS...]    the mariadb client, as the server's administrator
 #   db.sh load-demo        load the schema and the demo group of companies (once)
+#   db.sh backup [FILE]    dump the group's databases (default FILE:
+#                          backups/ventas-DATE-TIME.sql.gz beside the folder)
+#   db.sh restore FILE     load a backup into a server that does not hold its databases
 #   db.sh reset --yes      stop it and delete its data folder
 #
 # VENTAS_DB_DIR chooses the folder (default: var/db in the working tree) and
 # VENTAS_DB_PORT the preferred port (default 3316; a free one is taken if busy).
+# docs/backup.md explains backup, restore and the durability settings.
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-DIR=${VENTAS_DB_DIR:-$ROOT/var/db}
-mkdir -p "$DIR"
-DIR=$(cd "$DIR" && pwd)
+DIR=$(realpath -m "${VENTAS_DB_DIR:-$ROOT/var/db}")
 CNF=$DIR/my.cnf
 CLIENT_CNF=$DIR/client.cnf
 PIDFILE=$DIR/mariadbd.pid
@@ -56,7 +58,9 @@ running() {
   local pid
   pid=$(cat "$PIDFILE" 2>/dev/null) || return 1
   [[ $pid =~ ^[0-9]+$ ]] && alive "$pid" || return 1
-  tr '\0' '\n' <"/proc/$pid/cmdline" 2>/dev/null | grep -qxF -- "--defaults-file=$CNF"
+  local started_with
+  started_with=$(tr '\0' '\n' <"/proc/$pid/cmdline" 2>/dev/null | sed -n 's/^--defaults-file=//p')
+  [ -n "$started_with" ] && [ "$(realpath -m "$started_with")" = "$CNF" ]
 }
 
 # Removes what a server that died without stopping left behind.
@@ -231,6 +235,69 @@ cmd_sql() {
   exec mariadb --defaults-file="$CLIENT_CNF" "$@"
 }
 
+admin_sql() { mariadb --defaults-file="$CLIENT_CNF" --batch --skip-column-names "$@"; }
+
+# The group's databases on this server: sistemas, empresas and every company
+# database that sistemas.empresas names.
+group_databases() {
+  admin_sql -e "select schema_name from information_schema.schemata
+                 where schema_name in ('sistemas', 'empresas')
+                    or schema_name in (select base_datos from sistemas.empresas)
+                 order by schema_name = 'sistemas' desc, schema_name = 'empresas' desc, schema_name"
+}
+
+# A backup file is plain SQL, compressed when its name ends in .gz.
+write_backup() { # write_backup FILE OUTPUT: FILE's name chooses the format
+  case $1 in *.gz) gzip -c >"$2" ;; *) cat >"$2" ;; esac
+}
+read_backup() { case $1 in *.gz) gzip -dc "$1" ;; *) cat "$1" ;; esac; }
+
+cmd_backup() {
+  running || die "server not running: start it with scripts/db.sh start"
+  local file=${1:-$(dirname "$DIR")/backups/ventas-$(date +%Y%m%d-%H%M%S).sql.gz}
+  local list dbs
+  list=$(group_databases) || die "no group of companies on this server (sistemas.empresas is missing)"
+  mapfile -t dbs <<<"$list"
+  # With the binary log on, the dump records its position in it (as a
+  # comment), from where the log rolls a restored backup forward.
+  local position=()
+  [ "$(admin_sql -e 'select @@log_bin')" = 1 ] && position=(--master-data=2)
+  mkdir -p "$(dirname "$file")"
+  # Written aside and renamed when complete, readable by the owner only.
+  local partial=$file.partial
+  (
+    umask 077
+    mariadb-dump --defaults-file="$CLIENT_CNF" --single-transaction --routines --triggers \
+      --events --hex-blob "${position[@]}" --databases "${dbs[@]}" | write_backup "$file" "$partial"
+  ) || { rm -f "$partial"; die "backup failed"; }
+  mv "$partial" "$file"
+  echo "db.sh: backup of ${dbs[*]} written to $file"
+}
+
+# Loads a backup into a server that holds none of its databases, then gives
+# the stations' account of the settings file its rights on them. All or
+# nothing: a load that fails drops the databases it created.
+cmd_restore() {
+  local file=${1:-}
+  [ -n "$file" ] || die "usage: db.sh restore FILE"
+  [ -r "$file" ] || die "cannot read $file"
+  running || die "server not running: start it with scripts/db.sh start"
+  local dbs
+  mapfile -t dbs < <(read_backup "$file" | sed -n 's/^CREATE DATABASE [^`]*`\([^`]*\)`.*/\1/p')
+  [ ${#dbs[@]} -gt 0 ] || die "$file creates no database: not a backup of db.sh backup"
+  local present=() db
+  for db in "${dbs[@]}"; do
+    [ -n "$(admin_sql -e "show databases like '$db'")" ] && present+=("$db")
+  done
+  [ ${#present[@]} -eq 0 ] || die "restore needs a server without these databases, which exist: ${present[*]}"
+  if ! read_backup "$file" | mariadb --defaults-file="$CLIENT_CNF"; then
+    for db in "${dbs[@]}"; do admin_sql -e "drop database if exists \`$db\`" || true; done
+    die "restore of $file failed; the databases it created were dropped"
+  fi
+  "$ROOT/scripts/grant_account.sh" "$CLIENT_CNF" "${dbs[@]}"
+  echo "db.sh: restored ${dbs[*]} from $file"
+}
+
 cmd_reset() {
   [ "${1:-}" = "--yes" ] || die "reset deletes $DIR and every database in it; repeat as: db.sh reset --yes"
   cmd_stop
@@ -244,6 +311,8 @@ case "${1:-}" in
   status) cmd_status ;;
   sql) shift; cmd_sql "$@" ;;
   load-demo) running || die "server not running"; exec "$ROOT/scripts/load_demo.sh" "$CLIENT_CNF" ;;
+  backup) shift; cmd_backup "$@" ;;
+  restore) shift; cmd_restore "$@" ;;
   reset) shift; cmd_reset "$@" ;;
-  *) sed -n '2,14p' "$0"; exit 2 ;;
+  *) sed -n '2,19p' "$0"; exit 2 ;;
 esac

@@ -66,25 +66,7 @@ done
 # The company table goes last: its presence means the rest is complete.
 load sistemas "$SCHEMA/sistemas.sql" "$DEMO/sistemas.sql"
 
-# The shared account of the stations: rights on the group's databases only,
-# plus FILE so the server can write electronic documents into its own folder.
-user=$(conf_get base_datos usuario)
-password=$(conf_get base_datos clave)
-grants=""
-for db in "${ALL[@]}"; do
-  for host in localhost 127.0.0.1; do
-    grants+="grant select, insert, update, delete, create temporary tables, lock tables
-             on \`$db\`.* to $(quote "$user")@'$host';"
-  done
-done
-sql <<SQL
-create user if not exists $(quote "$user")@'localhost';
-create user if not exists $(quote "$user")@'127.0.0.1';
-alter user $(quote "$user")@'localhost' identified by $(quote "$password");
-alter user $(quote "$user")@'127.0.0.1' identified by $(quote "$password");
-grant file on *.* to $(quote "$user")@'localhost';
-grant file on *.* to $(quote "$user")@'127.0.0.1';
-$grants
-SQL
+# The shared account of the stations, with rights on the group's databases.
+"$ROOT/scripts/grant_account.sh" "$CLIENT_CNF" "${ALL[@]}"
 finished=1
 echo "load_demo: demo group loaded: ${ALL[*]}"

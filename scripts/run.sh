@@ -39,8 +39,10 @@ scripts/db.sh load-demo
 # A private copy of the settings whose "LocalHost." entry is the private server.
 port=$(sed -n 's/^port=//p' "$DB_DIR/client.cnf")
 mkdir -p "$VAR"
-(umask 077 && sed "s/^localhost *=.*/localhost = 127.0.0.1:$port/" "$SETTINGS" >"$VAR/ventas.conf")
-chmod 600 "$VAR/ventas.conf"
+# Written aside first: VENTAS_CONF may already name this very copy.
+(umask 077 && sed "s/^localhost *=.*/localhost = 127.0.0.1:$port/" "$SETTINGS" >"$VAR/ventas.conf.new")
+chmod 600 "$VAR/ventas.conf.new"
+mv "$VAR/ventas.conf.new" "$VAR/ventas.conf"
 cd "$VAR"
 export VENTAS_CONF=$VAR/ventas.conf
 if [ -n "$script" ]; then

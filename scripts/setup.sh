@@ -2,6 +2,11 @@
 # Installs the Debian packages the project needs. Safe to run again: it only
 # installs what dpkg reports missing, and runs apt-get update at most once.
 set -euo pipefail
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+source "$ROOT/scripts/conf.sh"
+
+# The settings in use hold the system's passwords: say so when they are not private.
+conf_check_private "${VENTAS_CONF:-$ROOT/ventas.conf}" setup
 
 PACKAGES=(
   build-essential cmake ninja-build pkg-config clang-format

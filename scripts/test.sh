@@ -3,9 +3,17 @@
 # throw-away database server (build/testdb), which is stopped at the end.
 set -euo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+BUILD=${VENTAS_BUILD_DIR:-$ROOT/build}
 cd "$ROOT"
 bash scripts/setup.sh
 bash scripts/build.sh
-# The suite starts and stops its server itself; this covers a run cut short.
-trap 'VENTAS_DB_DIR="$ROOT/build/testdb" scripts/db.sh stop >/dev/null 2>&1 || true' EXIT
-ctest --test-dir build --output-on-failure --timeout 600 -j "$(nproc)"
+# The suite starts and stops its servers itself (build/testdb and those of the
+# scripts' tests); this covers a run cut short.
+stop_servers() {
+  local pidfile
+  while read -r pidfile; do
+    VENTAS_DB_DIR=$(dirname "$pidfile") scripts/db.sh stop >/dev/null 2>&1 || true
+  done < <(find "$BUILD/testdb" "$BUILD/tests/scripts" -name mariadbd.pid 2>/dev/null)
+}
+trap stop_servers EXIT
+ctest --test-dir "$BUILD" --output-on-failure --timeout 600 -j "$(nproc)"
