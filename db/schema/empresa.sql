@@ -555,6 +555,17 @@ CREATE TABLE prodvtas (
   KEY idx_prodvtas_descripcion (desc_prod)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1;
 
+-- The last sequence given under each six-digit classification prefix of
+-- prodvtas (kept in the same database). A new product locks its prefix's row
+-- (select ... for update) for the whole save, so stations adding products to
+-- one classification at once are served one after the other, each with the
+-- next number.
+CREATE TABLE prodvtas_secuencia (
+  prefijo CHAR(6) NOT NULL,
+  ultimo INT NOT NULL DEFAULT 0,
+  PRIMARY KEY (prefijo)
+) ENGINE=InnoDB DEFAULT CHARSET=latin1;
+
 -- Purchase items (supplies); the product form keeps one row here under the
 -- same code as the product. The purchase price is kept as the text of the
 -- number, a comma possibly standing for the decimal point.

@@ -258,7 +258,10 @@ void EDITACCESOS(std::string_view login) {
   kit::say(3, 11, editor.login + " - " + comun::NOMBRE_USUARIO(editor.login), "+bg/n");
   kit::MSG("[Enter]Selecciona acceso a modificar           [Escape]Salir");
   const kit::Rect area{5, 1, kit::MAXROW() - 2, kit::MAXCOL() - 1};
-  kit::choose_from_list(area, editor.lineas, [&](kit::ListMode mode, int item, int row) {
+  // Headings and "-" lines are text only: the bar passes over them.
+  std::vector<bool> elegibles;
+  for (const LineaAccesos& linea : editor.lista) elegibles.push_back(linea.es_codigo);
+  const auto teclas = [&](kit::ListMode mode, int item, int row) {
     if (mode != kit::ListMode::Exception) return kit::ListAnswer::Continue;
     const kit::Key key = kit::console().last_key();
     if (key == kit::Key::Esc) return kit::ListAnswer::Leave;
@@ -266,7 +269,8 @@ void EDITACCESOS(std::string_view login) {
     if (key == kit::Key::Enter && editor.lista[index].es_codigo)
       editar_linea(editor, index, area.top + row);
     return kit::ListAnswer::Continue;
-  });
+  };
+  kit::choose_from_list(area, editor.lineas, teclas, 1, 0, elegibles);
 }
 
 // --- The per-user menu ---

@@ -115,9 +115,12 @@ void instalar_teclas(kit::Browse& list) {
                 const std::string login = login_resaltado(l);
                 if (puede_abrir(login)) ACCESOS(login);
               })
-      .on_key(kit::Key::F8, [](kit::Browse& l) {
-        if (!l.search_text().empty()) buscar(l, true);
-      });
+      .on_key(kit::Key::F8,
+              [](kit::Browse& l) {
+                if (!l.search_text().empty()) buscar(l, true);
+              })
+      // Right steps down the list as Down does (Left is the look-up's pick).
+      .on_key(kit::Key::Right, [](kit::Browse& l) { l.move(kit::Key::Down); });
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "kit/console.h"
 #include "kit/password.h"
 #include "kit/routines.h"
+#include "kit/windows.h"
 
 namespace ventas::comun {
 
@@ -33,6 +34,11 @@ struct Origen {
   std::string prefijo;  // "" or "database."
   Aviso error;
 };
+
+// The refusal for another company's warehouse: a notice that closes by itself.
+void aviso_breve(const std::string& text) {
+  kit::MSGINFO2(text, "Sistema", 1);
+}
 
 Origen sesion_consola() {
   return {db::oServer().get(), "", notify::console};
@@ -138,7 +144,7 @@ bool SISTEMA_PERMITE_BOD_EMPRESAS(std::string_view accessCode, std::string_view 
   db::Server* server = db::oServer().get();
   const std::string base = detail::base_datos_empresa(server, companyCode, database);
   const Origen otra{server, base + ".", notify::error};
-  return permite_bodega(otra, accessCode, warehouse, user, showMessage, notify::info);
+  return permite_bodega(otra, accessCode, warehouse, user, showMessage, aviso_breve);
 }
 
 bool PERMITEMOVIM() {

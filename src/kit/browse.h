@@ -73,11 +73,13 @@ class Browse {
   void to_first_line() { bar_row_ = 0; }
   // Draws the list as it stands (run() does it after every key).
   void draw();
+  // Moves as the movement key does (Up, Down, PgUp, PgDn, Ctrl+PgUp, Ctrl+PgDn),
+  // for a screen that gives another key the same move; false for other keys.
+  bool move(Key key);
 
  private:
   int page() const;
   bool has_row() const { return !table_.eof(); }
-  bool move(Key key);
   bool edit_search(Key key);
   void run_search();
   void draw_search() const;

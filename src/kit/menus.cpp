@@ -91,13 +91,16 @@ int Menu::choose(int initial) const {
 namespace {
 
 // The state of one light-bar list: which item is current and which is on the
-// first row of the rectangle.
+// first row of the rectangle. The bar rests only on selectable items (all of
+// them when no flags are given).
 class ListBar {
  public:
-  ListBar(Rect area, const std::vector<std::string>& items, int initial, int initial_row)
-      : area_(area), items_(items) {
+  ListBar(Rect area, const std::vector<std::string>& items, const std::vector<bool>& selectable,
+          int initial, int initial_row)
+      : area_(area), items_(items), selectable_(selectable) {
     current_ = std::clamp(initial - 1, 0, std::max(count() - 1, 0));
     top_ = std::max(current_ - std::clamp(initial_row, 0, rows() - 1), 0);
+    go(current_);
   }
 
   int count() const { return static_cast<int>(items_.size()); }
@@ -105,31 +108,49 @@ class ListBar {
   int item() const { return count() == 0 ? 0 : current_ + 1; }
   int window_row() const { return current_ - top_; }
 
-  void go(int index) {
-    current_ = std::clamp(index, 0, std::max(count() - 1, 0));
+  // To the selectable item nearest to `index`, looking first in `direction`.
+  void go(int index, int direction = 1) {
+    current_ = nearest(std::clamp(index, 0, std::max(count() - 1, 0)), direction);
     if (current_ < top_) top_ = current_;
     if (current_ >= top_ + rows()) top_ = current_ - rows() + 1;
   }
   // Moves by `step` items; the mode to report when already at that end.
   std::optional<ListMode> move(int step) {
-    if (step < 0 && current_ == 0) return ListMode::HitTop;
-    if (step > 0 && current_ == count() - 1) return ListMode::HitBottom;
-    go(current_ + step);
+    const int direction = step < 0 ? -1 : 1;
+    if (selectable_from(current_ + direction, direction) < 0)
+      return step < 0 ? ListMode::HitTop : ListMode::HitBottom;
+    go(current_ + step, direction);
     return std::nullopt;
   }
-  // The next item after the current one starting with the letter, wrapping.
+  // The next selectable item after the current one starting with the letter, wrapping.
   void seek(char32_t letter) {
     for (int i = 1; i <= count(); ++i) {
       int at = (current_ + i) % count();
-      if (initial_of(items_[at]) == upper_char(letter)) return go(at);
+      if (selectable(at) && initial_of(items_[at]) == upper_char(letter)) return go(at);
     }
   }
 
   void draw(Colour normal, Colour bar) const;
 
  private:
+  bool selectable(int index) const {
+    return index >= static_cast<int>(selectable_.size()) || selectable_[index];
+  }
+  // The first selectable item from `index` on in `direction`; -1 when none.
+  int selectable_from(int index, int direction) const {
+    for (int i = index; i >= 0 && i < count(); i += direction)
+      if (selectable(i)) return i;
+    return -1;
+  }
+  int nearest(int index, int direction) const {
+    int found = selectable_from(index, direction);
+    if (found < 0) found = selectable_from(index, -direction);
+    return found < 0 ? index : found;
+  }
+
   Rect area_;
   const std::vector<std::string>& items_;
+  const std::vector<bool>& selectable_;
   int current_ = 0;
   int top_ = 0;
 };
@@ -154,7 +175,7 @@ std::optional<std::optional<ListMode>> move_by_key(ListBar& bar, Key key) {
   if (key == Key::PgDn) return bar.move(bar.rows());
   if (key == Key::Home || key == ctrl(Key::PgUp)) return (bar.go(0), std::optional<ListMode>());
   if (key == Key::End || key == ctrl(Key::PgDn))
-    return (bar.go(bar.count() - 1), std::optional<ListMode>());
+    return (bar.go(bar.count() - 1, -1), std::optional<ListMode>());
   return std::nullopt;
 }
 
@@ -168,10 +189,10 @@ ListAnswer default_answer(Key key) {
 }  // namespace
 
 int choose_from_list(Rect area, const std::vector<std::string>& items, const ListKeyHandler& on_key,
-                     int initial, int initial_row) {
+                     int initial, int initial_row, const std::vector<bool>& selectable) {
   Console& con = console();
   const ColourSet colours = con.screen().colours();
-  ListBar bar(area, items, initial, initial_row);
+  ListBar bar(area, items, selectable, initial, initial_row);
   auto ask = [&](ListMode mode) {
     return on_key ? on_key(mode, bar.item(), bar.window_row()) : ListAnswer::Continue;
   };

@@ -73,8 +73,11 @@ using ListKeyHandler = std::function<ListAnswer(ListMode mode, int item, int win
 // colour). It moves with Up, Down, PgUp, PgDn, Home, End, Ctrl+PgUp and
 // Ctrl+PgDn. Without a handler Enter chooses, Esc, Left and Right leave, and a
 // letter goes to the next item starting with it. Returns the item chosen (from 1)
-// or 0.
+// or 0. With `selectable` flags (one per item; missing ones count as true) the
+// bar skips the items flagged false and never rests on one; it starts on the
+// first selectable item at or after `initial`.
 int choose_from_list(Rect area, const std::vector<std::string>& items,
-                     const ListKeyHandler& on_key = {}, int initial = 1, int initial_row = 0);
+                     const ListKeyHandler& on_key = {}, int initial = 1, int initial_row = 0,
+                     const std::vector<bool>& selectable = {});
 
 }  // namespace ventas::kit

@@ -102,9 +102,12 @@ void DISPVLINEA(int top, int bottom, int col, std::string_view colour) {
   screen.put(bottom, col, glyph::kTeeUp, pair);
 }
 
-void MSG(std::string_view text, int row, int col, int width, std::string_view colour) {
+void MSG(std::string_view text, int row, int col, int width, std::string_view colour,
+         std::string_view key_colour) {
   Colour plain = colour.empty() ? parse_colour("w/b") : colour_of(colour);
-  Colour keys = colour.empty() ? parse_colour("+GR/R") : colour_of("+" + std::string(colour));
+  Colour keys = !key_colour.empty() ? colour_of(key_colour)
+                : colour.empty()    ? parse_colour("+GR/R")
+                                    : colour_of("+" + std::string(colour));
   Screen& screen = console().screen();
   screen.fill({row, col, row, col + width - 1}, U' ', plain);
   std::u32string chars = cut(text, width);

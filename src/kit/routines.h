@@ -31,10 +31,11 @@ void DISPLINEA(int row, int left, int right, std::string_view colour = {},
 // Vertical separator joined to the top and bottom frame.
 void DISPVLINEA(int top, int bottom, int col, std::string_view colour = {});
 
-// Status line: the text centred in `width`; "[...]" key names in the key colour
-// ("+GR/R" by default, "+" and the colour when a colour is given).
+// Status line: the text centred in `width`; "[...]" key names in the key
+// colour. Without a key colour they take "+GR/R" when no colour was given
+// either, else "+" and the colour.
 void MSG(std::string_view text = "", int row = MAXROW(), int col = 0, int width = MAXCOL() + 1,
-         std::string_view colour = {});
+         std::string_view colour = {}, std::string_view key_colour = {});
 
 // Message box for three seconds or a key. Always false, so it doubles as the
 // refusal of an input check: `return ok || MSGBOX2("...")`.

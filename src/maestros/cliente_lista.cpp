@@ -93,8 +93,9 @@ void dibujar_pantalla() {
   linea_estado();
   kit::say(29, 30, "Buscar:<", "+gr/bg");
   kit::say(29, 88, ">", "+gr/bg");
-  kit::MSG("[↑↓] [←] Seleccionar   [F8] Filtro", 31, 22, 77, "w/bg");
-  kit::MSG("[Enter] Buscar    [INS] Agregar    [Control+Enter] Modificar", 32, 22, 77, "w/bg");
+  kit::MSG("[↑↓] [←] Seleccionar   [F8] Filtro", 31, 22, 77, "w/bg", "+gr/bg");
+  kit::MSG("[Enter] Buscar    [INS] Agregar    [Control+Enter] Modificar", 32, 22, 77, "w/bg",
+           "+gr/bg");
 }
 
 void instalar_teclas(kit::Browse& lista) {

@@ -5,6 +5,7 @@
 #include "base/notify.h"
 #include "base/picture.h"
 #include "base/text.h"
+#include "comun/ayuda_sistemas.h"
 #include "comun/permisos.h"
 #include "db/session.h"
 #include "kit/browse.h"
@@ -172,12 +173,17 @@ void ABM_CONDVTAS() {
       .line(linea_condicion)
       .on_edit([](kit::Browse& l) { editar(l, false); })
       .on_add([](kit::Browse& l) { editar(l, true); })
-      .on_key(kit::Key::F5, [](kit::Browse& l) {
-        l.table().set_order(l.table().order() == kOrdenDescripcion ? kOrdenNivel
-                                                                   : kOrdenDescripcion);
-        l.table().go_top();
-        l.to_first_line();
-      });
+      .on_key(kit::Key::F5,
+              [](kit::Browse& l) {
+                l.table().set_order(l.table().order() == kOrdenDescripcion ? kOrdenNivel
+                                                                           : kOrdenDescripcion);
+                l.table().go_top();
+                l.to_first_line();
+              })
+      .on_key(kit::ctrl(kit::Key::F6),
+              [](kit::Browse&) { comun::HELP_SISTEMAS_VER("ABM_CONDVTAS"); })
+      .on_key(kit::alt(kit::Key::F6),
+              [](kit::Browse&) { comun::HELP_SISTEMAS_CFG("ABM_CONDVTAS"); });
   lista.run();
 }
 

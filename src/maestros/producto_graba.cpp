@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstddef>
 #include <string>
 
@@ -5,19 +6,20 @@
 #include "comun/consulta.h"
 #include "db/session.h"
 #include "db/sql.h"
+#include "db/transaction.h"
 #include "maestros/productos.h"
 
 namespace ventas::maestros {
 
-using comun::detail::consulta;
 using comun::detail::tabla_maestra;
 using detail::con_ceros;
 
 namespace {
 
 constexpr unsigned kClaveDuplicada = 1062;
-// Another station may take the number we read before our insert lands; the
-// unique key refuses the second insert and we read the next number again.
+// A writer that does not take the counter (an import, another program) may
+// still take the number we chose; the key refuses ours and the whole save is
+// tried again with the next number.
 constexpr int kIntentosCodigo = 5;
 
 db::Sql campos_prodvtas(const FichaProducto& f) {
@@ -39,46 +41,114 @@ db::Sql campos_prodcmp(const FichaProducto& f) {
       f.ctrl_stk, f.ignorar_impuesto_vta, f.ignorar_impuesto_cpa);
 }
 
-enum class Alta { Hecha, CodigoTomado, Fallida };
-
-Alta insertar_prodvtas(const std::string& code, const FichaProducto& ficha) {
-  const db::Sql sql =
-      db::Sql("insert into {} set codi_prod={}, codi_form='', ", tabla_maestra("prodvtas"), code) +
-      campos_prodvtas(ficha);
-  db::QueryResult result = db::run_on(db::oServer().get(), sql);
-  if (!result.NetErr()) return Alta::Hecha;
-  if (result.ErrorNumber() == kClaveDuplicada) return Alta::CodigoTomado;
-  notify::info("Error: " + result.Error());
-  return Alta::Fallida;
+// The sequence counter of every prefix lives beside prodvtas, so companies
+// that share their products also share the counter.
+db::QualifiedName tabla_secuencia() {
+  const std::string productos = tabla_maestra("prodvtas").text;
+  const std::size_t punto = productos.rfind('.');
+  const std::string base = punto == std::string::npos ? "" : productos.substr(0, punto + 1);
+  return db::QualifiedName(base + "prodvtas_secuencia");
 }
 
-// A new code under the prefix and its prodvtas row; empty when none was written.
-std::string agregar_producto(const std::string& prefijo, const FichaProducto& ficha) {
-  for (int intento = 0; intento < kIntentosCodigo; ++intento) {
-    const std::string code = siguiente_codigo(prefijo);
-    if (code.empty()) return {};
-    const Alta alta = insertar_prodvtas(code, ficha);
-    if (alta == Alta::Hecha) return code;
-    if (alta == Alta::Fallida) return {};
+// The counter row must exist before a save locks it. Created on its own, so
+// stations that meet a new prefix at once never deadlock on creating it.
+bool asegurar_secuencia(db::Server& server, std::string_view prefijo) {
+  const db::QueryResult result =
+      server.Query(db::Sql("insert into {} (prefijo, ultimo) values ({}, 0) on duplicate key "
+                           "update prefijo=prefijo",
+                           tabla_secuencia(), prefijo));
+  if (result.NetErr()) notify::info("Error: " + result.Error());
+  return !result.NetErr();
+}
+
+// What a save attempt ended in, beyond what the transaction keeps.
+struct Intento {
+  bool informado = false;  // a message was shown already
+  bool codigo_tomado = false;
+};
+
+// The highest sequence under the prefix, from the counter (locked until the
+// transaction ends) and from the products themselves; -1 when a query failed.
+long mayor_secuencia(db::Transaction& t, std::string_view prefijo) {
+  db::QueryResult contador = t.query(
+      db::Sql("select ultimo from {} where prefijo={} for update", tabla_secuencia(), prefijo));
+  if (contador.NetErr() || contador.LastRec() != 1) return -1;
+  // Read after the lock is held, so every save that took it before has committed.
+  db::QueryResult productos =
+      t.query(db::Sql("SELECT RIGHT(codi_prod,03)+0 AS maximo FROM {} WHERE "
+                      "LEFT(codi_prod,06)={} ORDER BY codi_prod DESC LIMIT 1",
+                      tabla_maestra("prodvtas"), prefijo));
+  if (productos.NetErr()) return -1;
+  const long maximo = productos.LastRec() == 0 ? 0 : productos.FieldGet(1).as_decimal().to_int();
+  return std::max<long>(contador.FieldGet(1).as_decimal().to_int(), maximo);
+}
+
+db::Outcome agregar_en(db::Transaction& t, std::string_view prefijo, const FichaProducto& ficha,
+                       std::string& code, Intento& intento) {
+  const long mayor = mayor_secuencia(t, prefijo);
+  if (mayor < 0) return db::Outcome::Rollback;
+  if (mayor >= kMaxSecuencia) {
+    notify::info("No quedan códigos libres en esta clasificación (máximo 999 productos)");
+    intento.informado = true;
+    return db::Outcome::Rollback;
+  }
+  code = std::string(prefijo) + con_ceros(mayor + 1, 3);
+  if (!t.execute(db::Sql("insert into {} set codi_prod={}, codi_form='', ",
+                         tabla_maestra("prodvtas"), code) +
+                 campos_prodvtas(ficha))) {
+    intento.codigo_tomado = t.error_number() == kClaveDuplicada;
+    return db::Outcome::Rollback;
+  }
+  const bool grabado =
+      t.execute(db::Sql("insert into {} set codi_prod={}, ", tabla_maestra("prodcmp"), code) +
+                campos_prodcmp(ficha)) &&
+      t.execute(db::Sql("update {} set ultimo={} where prefijo={}", tabla_secuencia(), mayor + 1,
+                        prefijo));
+  return grabado ? db::Outcome::Commit : db::Outcome::Rollback;
+}
+
+// A new code under the prefix with both rows; empty when nothing was written.
+std::string agregar_producto(db::Server& server, std::string_view prefijo,
+                             const FichaProducto& ficha) {
+  if (!asegurar_secuencia(server, prefijo)) return {};
+  for (int vez = 0; vez < kIntentosCodigo; ++vez) {
+    std::string code;
+    Intento intento;
+    db::TransactionFailure failure;
+    if (db::run_transaction(
+            server,
+            [&](db::Transaction& t) {
+              intento = {};
+              return agregar_en(t, prefijo, ficha, code, intento);
+            },
+            &failure)) {
+      return code;
+    }
+    if (intento.codigo_tomado) continue;
+    if (!intento.informado) notify::info("Error: " + failure.error);
+    return {};
   }
   notify::info("No fue posible asignar un código nuevo, intente nuevamente");
   return {};
 }
 
-bool actualizar_prodvtas(const std::string& code, const FichaProducto& ficha) {
-  return db::EJECUTA_SQL(db::Sql("update {} set ", tabla_maestra("prodvtas")) +
-                         campos_prodvtas(ficha) + db::Sql(" where codi_prod={}", code));
-}
-
-void grabar_prodcmp(bool lAdd, const std::string& code, const FichaProducto& ficha) {
-  const db::QualifiedName tabla = tabla_maestra("prodcmp");
-  if (lAdd) {
-    db::EJECUTA_SQL(db::Sql("insert into {} set codi_prod={}, ", tabla, code) +
-                    campos_prodcmp(ficha));
-  } else {
-    db::EJECUTA_SQL(db::Sql("update {} set ", tabla) + campos_prodcmp(ficha) +
-                    db::Sql(" where codi_prod={}", code));
-  }
+// Every formula row of the product and its purchase mirror, both or neither.
+bool modificar_producto(db::Server& server, std::string_view code, const FichaProducto& ficha) {
+  db::TransactionFailure failure;
+  const bool grabado = db::run_transaction(
+      server,
+      [&](db::Transaction& t) {
+        const db::Sql donde(" where codi_prod={}", code);
+        return t.execute(db::Sql("update {} set ", tabla_maestra("prodvtas")) +
+                         campos_prodvtas(ficha) + donde) &&
+                       t.execute(db::Sql("update {} set ", tabla_maestra("prodcmp")) +
+                                 campos_prodcmp(ficha) + donde)
+                   ? db::Outcome::Commit
+                   : db::Outcome::Rollback;
+      },
+      &failure);
+  if (!grabado) notify::info("Error: " + failure.error);
+  return grabado;
 }
 
 }  // namespace
@@ -98,35 +168,23 @@ std::string prefijo_clasificacion(int nFam, int nSub, int nSubSub) {
   return con_ceros(nFam, 2) + con_ceros(nSub, 2) + con_ceros(nSubSub, 2);
 }
 
-std::string siguiente_codigo(std::string_view prefijo) {
-  const db::FetchedRows rows =
-      consulta(db::Sql("SELECT RIGHT(codi_prod,03)+0 AS maximo FROM {} WHERE LEFT(codi_prod,06)={} "
-                       "ORDER BY codi_prod DESC LIMIT 1",
-                       tabla_maestra("prodvtas"), prefijo));
-  if (rows.NetErr()) {
-    notify::info("Error: " + rows.error);
-    return {};
-  }
-  const long maximo = rows.rows.empty() ? 0 : rows.rows[0][0].as_decimal().to_int();
-  if (maximo >= kMaxSecuencia) {
-    notify::info("No quedan códigos libres en esta clasificación (máximo 999 productos)");
-    return {};
-  }
-  return std::string(prefijo) + con_ceros(maximo + 1, 3);
+bool GRABARPRODUCTO(db::Server& server, bool lAdd, std::string& cCode, int nFam, int nSub,
+                    int nSubSub, const FichaProducto& ficha) {
+  if (!lAdd) return modificar_producto(server, cCode, ficha);
+  const std::string prefijo = prefijo_clasificacion(nFam, nSub, nSubSub);
+  if (prefijo.empty()) return false;
+  cCode = agregar_producto(server, prefijo, ficha);
+  return !cCode.empty();
 }
 
 bool GRABARPRODUCTO(bool lAdd, std::string& cCode, int nFam, int nSub, int nSubSub,
                     const FichaProducto& ficha) {
-  if (lAdd) {
-    const std::string prefijo = prefijo_clasificacion(nFam, nSub, nSubSub);
-    if (prefijo.empty()) return false;
-    cCode = agregar_producto(prefijo, ficha);
-    if (cCode.empty()) return false;
-  } else if (!actualizar_prodvtas(cCode, ficha)) {
+  db::Server* server = db::oServer().get();
+  if (!server) {
+    notify::info("Error: " + std::string(db::kNoConnection));
     return false;
   }
-  grabar_prodcmp(lAdd, cCode, ficha);
-  return true;
+  return GRABARPRODUCTO(*server, lAdd, cCode, nFam, nSub, nSubSub, ficha);
 }
 
 }  // namespace ventas::maestros

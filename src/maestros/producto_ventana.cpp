@@ -172,8 +172,9 @@ class CentroCostos {
     return text;
   }
 
-  void listar(int n) {
-    FiltroProductos filtro{prefijo(n), tipo_, form_.get<kit::TextBox>("txt_buscar").value(), help_};
+  void listar(int n, bool con_texto = true) {
+    const std::string texto = con_texto ? form_.get<kit::TextBox>("txt_buscar").value() : "";
+    FiltroProductos filtro{prefijo(n), tipo_, texto, help_};
     std::vector<FilaProducto> filas;
     productos().clear();
     if (!listar_productos(filtro, filas)) return;
@@ -184,9 +185,10 @@ class CentroCostos {
     }
   }
 
+  // Every product of the type and active filters: no selection, no search text.
   void todos() {
     cargar_nivel(0);
-    listar(-1);
+    listar(-1, false);
   }
 
   void agregar(int n) {

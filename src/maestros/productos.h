@@ -12,6 +12,10 @@
 #include "base/date.h"
 #include "base/decimal.h"
 
+namespace ventas::db {
+class Server;
+}
+
 namespace ventas::maestros {
 
 // What the product form edits.
@@ -47,15 +51,17 @@ inline constexpr int kMaxNivel = 99;
 // message) when a number does not fit in two digits.
 std::string prefijo_clasificacion(int nFam, int nSub, int nSubSub);
 
-// The next free code under the prefix: prefix + highest sequence + 1 in three
-// digits. Empty when the query failed or the sequence is full (with a message).
-std::string siguiente_codigo(std::string_view prefijo);
-
 // Adds (lAdd: a new code under the classification, returned in cCode) or
-// updates every formula row of cCode. True when the prodvtas row was written;
-// the prodcmp mirror follows and a failure there is only reported.
+// updates every formula row of cCode, with its purchase mirror in prodcmp: both
+// rows or neither, in one transaction. A new code is the highest sequence under
+// the prefix + 1, taken under the row lock of the prefix's counter
+// (prodvtas_secuencia), so stations adding at once each get the next number.
+// False (and the error shown) when nothing was written.
 bool GRABARPRODUCTO(bool lAdd, std::string& cCode, int nFam, int nSub, int nSubSub,
                     const FichaProducto& ficha);
+// The same on a given connection.
+bool GRABARPRODUCTO(db::Server& server, bool lAdd, std::string& cCode, int nFam, int nSub,
+                    int nSubSub, const FichaProducto& ficha);
 
 // Adds a signed quantity to the product's stock in the warehouse and writes its
 // journal row, both or neither. True when committed; otherwise "Ha ocurrido un

@@ -143,7 +143,7 @@ std::string rellenar(const std::string& texto, int ancho) {
 kit::Menu dibujar_menu(const std::vector<Entrada>& lista) {
   set_colour("w/b,r/w");
   clear_area({3, 0, MAXROW(), MAXCOL()});
-  MSG("Seleccione opción   -   [Escape] Salir");
+  MSG("Seleccione opción   -   [Escape] Salir", MAXROW(), 0, MAXCOL() + 1, "w/b", "n/w");
   set_colour("+g/n,+w/g");
   BOX(2, 0, 35, 20, "g/n");
   for (int fila : kSeparadores) DISPLINEA(fila, 0, 20, "g/n");

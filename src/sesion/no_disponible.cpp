@@ -16,12 +16,6 @@ void aun_no_disponible(std::string_view opcion) {
   kit::MSGINFO2("Opción \"" + std::string(opcion) + "\" aún no disponible", "Sistema", 2);
 }
 
-void HELP_SISTEMAS_VER(std::string_view) {
-  no_disponible_en_ventas();
-}
-void HELP_SISTEMAS_CFG(std::string_view) {
-  no_disponible_en_ventas();
-}
 bool COPYCLIPBOARD() {
   return no_disponible_en_ventas();
 }

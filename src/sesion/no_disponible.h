@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "comun/ayuda_sistemas.h"
+
 namespace ventas::sesion {
 
 // Keys of the screen help (window hot key code and modifier, and console code).
@@ -19,9 +21,11 @@ inline constexpr int DOS_KEY_HELP_CFG = -35;
 // An option whose screen this version does not have yet: a notice naming it.
 void aun_no_disponible(std::string_view opcion);
 
+// The help keys' targets live with the screens that install them.
+using comun::HELP_SISTEMAS_CFG;
+using comun::HELP_SISTEMAS_VER;
+
 // "Opción no disponible en sistema Ventas" for two seconds.
-void HELP_SISTEMAS_VER(std::string_view screenName);
-void HELP_SISTEMAS_CFG(std::string_view screenName);
 bool COPYCLIPBOARD();
 bool ESTADISTICA_PAGOS();
 bool EDITCODPRDCLI();

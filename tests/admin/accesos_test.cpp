@@ -61,8 +61,8 @@ TEST_F(AccesosTest, OnlyCatalogueCodesThatAreColumnsAreWritten) {
 }
 
 TEST_F(AccesosTest, EnterFlipsAFlagAndStoresAWarehouseList) {
-  // Down twice: past "-" and the heading to the first code.
-  backend_.add_keys({kit::Key::Down, kit::Key::Down, kit::Key::Enter});
+  // The editor opens on the first code: Enter flips it at once.
+  backend_.add_keys({kit::Key::Enter});
   when_waiting([](const std::string& screen) {
     EXPECT_NE(screen.find("Permite ingresar al sistema ABM........................> Acceso :SI"),
               std::string::npos);
@@ -71,7 +71,8 @@ TEST_F(AccesosTest, EnterFlipsAFlagAndStoresAWarehouseList) {
   const auto ajustes = std::find_if(lista.begin(), lista.end(), [](const LineaAccesos& l) {
     return l.texto == "acc_add_ajustes_stk";
   });
-  for (auto i = lista.begin() + 2; i != ajustes; ++i) key(kit::Key::Down);
+  for (auto i = lista.begin() + 2; i != ajustes; ++i)
+    if (i->es_codigo) key(kit::Key::Down);
   key(kit::Key::Enter);
   key(kit::ctrl('Y'));
   type("1,2\n");
@@ -84,9 +85,29 @@ TEST_F(AccesosTest, EnterFlipsAFlagAndStoresAWarehouseList) {
 
 TEST_F(AccesosTest, ACodeWithoutColumnCannotBeUpdated) {
   run("alter table usuarios drop column acc_sistema_abm");
-  backend_.add_keys({kit::Key::Down, kit::Key::Down, kit::Key::Enter, kit::Key::Esc});
+  backend_.add_keys({kit::Key::Enter, kit::Key::Esc});
   EDITACCESOS("vendedor");
   EXPECT_TRUE(was_shown("ERROR: No se pudo actualizar permiso"));
+}
+
+// Headings and "-" lines are never highlighted: Up on the first code stays
+// there, and Down and Up step from one group's last code to the next group's
+// first over the lines between.
+TEST_F(AccesosTest, TheBarRestsOnlyOnCodeLines) {
+  when_waiting([](const std::string& screen) {
+    EXPECT_NE(screen.find("==> ACCESO A SISTEMAS"), std::string::npos);
+  });
+  key(kit::Key::Up);
+  key(kit::Key::Enter);  // acc_sistema_abm
+  for (int i = 0; i < 6; ++i) key(kit::Key::Down);
+  key(kit::Key::Enter);  // l_full_accesos, past "-" and "==> ACCESOS GENERALES"
+  key(kit::Key::Up);
+  key(kit::Key::Enter);  // acc_sistema_vales_off_line, the last code above them
+  key(kit::Key::Esc);
+  EDITACCESOS("vendedor");
+  EXPECT_EQ(scalar("select concat(acc_sistema_abm, l_full_accesos, acc_sistema_vales_off_line) "
+                   "from usuarios where usuario='vendedor'"),
+            "111");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "admin/usuarios.h"
 
 #include "admin_fixture.h"
+#include "kit/console.h"
 
 namespace ventas::admin::testing {
 namespace {
@@ -66,6 +67,20 @@ TEST_F(UsuariosTest, AProtectedLoginAsksTheSupervisorPasswordOnEnterAndF4) {
   key(kit::Key::Esc);
   ABM_USUARIOS();
   EXPECT_TRUE(was_shown("Clave incorrecta"));
+}
+
+// Right steps down the list as Down does: in look-up mode Right, Right, Up and
+// Left pick the second user in name order.
+TEST_F(UsuariosTest, RightMovesDownTheList) {
+  as_user("demo");
+  backend_.add_keys({kit::Key::Right, kit::Key::Right, kit::Key::Up, kit::Key::Left});
+  ABM_USUARIOS(true);
+  std::string typed;
+  while (kit::console().has_typeahead()) {
+    const kit::Key k = kit::console().inkey(Clock::Duration::zero());
+    typed += k.is_char() ? kit::encode_utf8(std::u32string(1, k.ch())) : "|";
+  }
+  EXPECT_EQ(typed, "tquiller|");
 }
 
 TEST_F(UsuariosTest, OnAnEmptyListEnterF4AndCtrlEnterDoNothing) {

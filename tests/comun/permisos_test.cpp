@@ -1,7 +1,8 @@
 // Permission checks against the catalogue of access codes and the users' columns.
 #include "comun/permisos.h"
 
-#include "comun_fixture.h"
+#include "comun/screen_fixture.h"
+#include "kit/headless/script.h"
 
 namespace ventas::comun::testing {
 namespace {
@@ -97,9 +98,8 @@ TEST_F(PermisosTest, WarehousePermissionsOfAnotherCompany) {
   EXPECT_TRUE(SISTEMA_PERMITE_BOD_EMPRESAS("acc_add_transferencias", "002", "", 7));
   EXPECT_TRUE(SISTEMA_PERMITE_BOD_EMPRESAS("acc_add_transferencias", "", otra.name(), 7, "ana"));
   EXPECT_TRUE(messages.empty());
-  EXPECT_FALSE(SISTEMA_PERMITE_BOD_EMPRESAS("acc_add_transferencias", "002", "", 1));
-  EXPECT_EQ(messages, (Messages{{notify::Kind::Info, "Acceso no permitido para esta bodega"}}));
-  messages.clear();
+  EXPECT_FALSE(SISTEMA_PERMITE_BOD_EMPRESAS("acc_add_transferencias", "002", "", 1, "", false));
+  EXPECT_TRUE(messages.empty());
   EXPECT_FALSE(SISTEMA_PERMITE_BOD_EMPRESAS("acc_add_transferencias", "777", "", 7));
   EXPECT_EQ(messages, (Messages{{notify::Kind::Error, "ERROR: No se puede conectar a usuarios"}}));
 }
@@ -117,6 +117,30 @@ TEST_F(PermisosTest, AHostileAccessCodeNeverReachesTheServerAsSql) {
   EXPECT_FALSE(SISTEMA_PERMITE(hostile, "ana"));
   EXPECT_EQ(server->statement_count() - sent_before, 1u);  // the catalogue look-up only
   EXPECT_EQ(take_messages(), std::vector<std::string>{"ERROR: No se puede conectar a usuarios"});
+}
+
+// The refusal for another company's warehouse is a notice that closes by
+// itself after one second, with nobody pressing anything.
+class PermisosVentanaTest : public ScreenTest {};
+
+TEST_F(PermisosVentanaTest, AnotherCompanysWarehouseRefusalClosesAfterOneSecond) {
+  ventas::testing::ScratchDatabase otra(admin, "otra", {schema("empresa.sql")});
+  register_company("002", otra.name());
+  admin.execute("insert into " + otra.name() +
+                ".nombre_accesos (cod_acceso, l_activo) values ('acc_add_transferencias', 1) "
+                "on duplicate key update l_activo=1");
+  admin.execute("insert into " + otra.name() +
+                ".usuarios (usuario, acc_add_transferencias) values ('ana', '7')");
+  // The user waits five seconds without touching the notice.
+  for (kit::ScriptAction& action : kit::parse_script("window Sistema\nwait 5\nend-window\n"))
+    windows_.add_block(action.window);
+  const Clock::TimePoint start = backend_.virtual_clock().now();
+  EXPECT_FALSE(SISTEMA_PERMITE_BOD_EMPRESAS("acc_add_transferencias", "002", "", 1));
+  EXPECT_EQ(backend_.virtual_clock().now() - start, std::chrono::seconds(1));
+  ASSERT_EQ(windows_.opened().size(), 1u);
+  EXPECT_EQ(windows_.opened()[0].name, "_Win_1");
+  EXPECT_TRUE(was_shown("Acceso no permitido para esta bodega"));
+  EXPECT_FALSE(windows_.script_left());
 }
 
 }  // namespace

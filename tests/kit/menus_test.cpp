@@ -95,6 +95,33 @@ TEST_F(MenusTest, ListWithoutHandler) {
   }
 }
 
+// Items 1, 4, 5 and 10 are text only: the bar starts on 2, skips them in both
+// directions, and never lands on one after a page or an end key.
+TEST_F(MenusTest, ListBarRestsOnlyOnSelectableItems) {
+  struct Case {
+    std::vector<Key> keys;
+    int choice;
+  };
+  const std::vector<Case> cases = {
+      {{Key::Enter}, 2},
+      {{Key::Up, Key::Enter}, 2},
+      {{Key::Down, Key::Down, Key::Enter}, 6},
+      {{Key::Down, Key::Down, Key::Up, Key::Enter}, 3},
+      {{Key::End, Key::Enter}, 9},
+      {{Key::End, Key::Down, Key::Home, Key::Enter}, 2},
+      {{Key::PgDn, Key::Enter}, 6},  // 3 rows: from 2 to 5, a heading, then on to 6
+      {{Key::PgDn, Key::PgDn, Key::PgDn, Key::Enter}, 9},
+      {{Key::character(U'i'), Key::character(U'i'), Key::Enter}, 6},
+  };
+  const std::vector<std::string> items = numbered(10);
+  const std::vector<bool> selectable = {false, true, true, false, false,
+                                        true,  true, true, true,  false};
+  for (const Case& c : cases) {
+    for (Key key : c.keys) backend_.add_key(key);
+    EXPECT_EQ(choose_from_list({5, 10, 7, 30}, items, {}, 1, 0, selectable), c.choice);
+  }
+}
+
 TEST_F(MenusTest, ListScrollsInItsRectangle) {
   const std::vector<std::string> items = numbered(10);
   backend_.add_keys({Key::PgDn, Key::PgDn});

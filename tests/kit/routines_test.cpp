@@ -71,6 +71,13 @@ TEST_F(RoutinesTest, StatusLineWritesKeyNamesInTheKeyColour) {
   EXPECT_EQ(s.at(35, 0).colour, (Colour{7, 1}));
   MSG("[Esc] Salir", 35, 0, 100, "w/bg");
   EXPECT_EQ(shown().at(35, first).colour, (Colour{15, 3}));
+  // A key colour of its own is taken as given, the rest stays in the colour.
+  MSG("[Esc] Salir", 35, 0, 100, "w/b", "n/w");
+  EXPECT_EQ(shown().at(35, first).colour, (Colour{0, 7}));
+  EXPECT_EQ(shown().at(35, first + 6).colour, (Colour{7, 1}));
+  MSG("[Esc] Salir", 35, 0, 100, "w/bg", "+gr/bg");
+  EXPECT_EQ(shown().at(35, first + 4).colour, (Colour{14, 3}));
+  EXPECT_EQ(shown().at(35, first + 6).colour, (Colour{7, 3}));
 }
 
 TEST_F(RoutinesTest, MessageBoxRefusesAndCostsNoRealTime) {

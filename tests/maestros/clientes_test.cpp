@@ -47,6 +47,21 @@ TEST_F(ClientesTest, ANewClientIsStoredWithItsTenCharacterRutAndListed) {
   EXPECT_EQ(cliente("rut_cl", "nombre_cl like 'O%'"), " 9876543-3");
 }
 
+// The hint lines show the key names in "+gr/bg" and the rest in "w/bg".
+TEST_F(ClientesTest, HintLinesShowTheKeyNamesInTheirOwnColour) {
+  backend_.add_check([this] {
+    const kit::Screen& s = backend_.shown_screen();
+    const std::string line = s.line(32);
+    const int ins = kit::text_width(line.substr(0, line.find("[INS]")));
+    const int agregar = kit::text_width(line.substr(0, line.find("Agregar")));
+    EXPECT_EQ(s.at(32, ins).colour, (kit::Colour{14, 3}));
+    EXPECT_EQ(s.at(32, ins + 4).colour, (kit::Colour{14, 3}));
+    EXPECT_EQ(s.at(32, agregar).colour, (kit::Colour{7, 3}));
+  });
+  key(kit::Key::Esc);
+  ABM_CLIENTES();
+}
+
 TEST_F(ClientesTest, AKeyTakenMeanwhileByAnotherStationFailsTheWholeSave) {
   nuevo_cliente("1234567", "4", "");
   type("COMERCIAL DOÑA ANA");

@@ -1,6 +1,10 @@
 // The sales-conditions screen driven by keys, against a scratch company.
 #include "maestros/condvtas.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "maestros_fixture.h"
 
 namespace ventas::maestros::testing {
@@ -27,6 +31,19 @@ TEST_F(CondVtasTest, ListsEveryConditionInDescriptionOrderAndF5SwitchesToLevelOr
   key(kit::Key::Esc);
   ABM_CONDVTAS();
   EXPECT_FALSE(backend_.input_left());
+}
+
+// Ctrl+F6 and Alt+F6 are the help keys: each shows the notice of this system
+// and the list goes on.
+TEST_F(CondVtasTest, TheHelpKeysShowTheirNotice) {
+  keys({kit::ctrl(kit::Key::F6), kit::alt(kit::Key::F6), kit::Key::F5});
+  when_waiting(contains("Condiciones de ventas"));
+  key(kit::Key::Esc);
+  ABM_CONDVTAS();
+  EXPECT_FALSE(backend_.input_left());
+  const std::vector<std::string> texts = shown_texts();
+  EXPECT_EQ(std::count(texts.begin(), texts.end(), "Opción no disponible en sistema Ventas"), 2);
+  EXPECT_EQ(windows_.opened().size(), 2u);
 }
 
 TEST_F(CondVtasTest, WithoutTheViewRightTheScreenDoesNotOpen) {

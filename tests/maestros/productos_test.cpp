@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <latch>
+#include <memory>
+#include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "kit/headless/script.h"
 #include "maestros/maestros_fixture.h"
@@ -81,11 +85,29 @@ TEST_F(ProductosTest, ModifyingChangesEveryFormulaRowAndTheMirror) {
   EXPECT_EQ(scalar("select desc_prod from prodcmp where codi_prod='" + code + "'"), "DESPUES");
 }
 
-TEST_F(ProductosTest, AFailedMirrorIsReportedButTheProductStands) {
+// A purchase item left under the code the new product takes: the mirror's
+// insert fails, the error shows and no product is left without its mirror.
+TEST_F(ProductosTest, AFailedMirrorLeavesNoProduct) {
   run("insert into prodcmp set codi_prod='010203001', desc_prod='INSUMO PREVIO'");
-  EXPECT_EQ(agregar("NUEVO"), "010203001");
-  EXPECT_TRUE(was_shown("Error: Duplicate entry"));
+  std::string code;
+  EXPECT_FALSE(GRABARPRODUCTO(true, code, 1, 2, 3, ficha("NUEVO")));
+  EXPECT_TRUE(was_shown("Error: Duplicate entry '010203001'"));
+  EXPECT_EQ(scalar("select count(*) from prodvtas"), "0");
   EXPECT_EQ(scalar("select desc_prod from prodcmp where codi_prod='010203001'"), "INSUMO PREVIO");
+  // The number went back with the rest: once the conflict is gone it is given.
+  run("delete from prodcmp");
+  EXPECT_EQ(agregar("NUEVO"), "010203001");
+}
+
+TEST_F(ProductosTest, AFailedMirrorUpdateLeavesTheProductAsItWas) {
+  const std::string code = agregar("ANTES");
+  run("create trigger prodcmp_bloqueado before update on prodcmp for each row "
+      "signal sqlstate '45000' set message_text='insumo bloqueado'");
+  std::string same = code;
+  EXPECT_FALSE(GRABARPRODUCTO(false, same, 0, 0, 0, ficha("DESPUES")));
+  EXPECT_TRUE(was_shown("Error: insumo bloqueado"));
+  EXPECT_EQ(scalar("select desc_prod from prodvtas where codi_prod='" + code + "'"), "ANTES");
+  EXPECT_EQ(scalar("select desc_prod from prodcmp where codi_prod='" + code + "'"), "ANTES");
 }
 
 TEST_F(ProductosTest, AFullSequenceOrAnOutOfRangeNodeIsRefused) {
@@ -104,9 +126,10 @@ TEST_F(ProductosTest, AFullSequenceOrAnOutOfRangeNodeIsRefused) {
   EXPECT_EQ(scalar("select count(*) from prodvtas"), "1");
 }
 
-// The other station's insert is still uncommitted when ours reads the highest
-// sequence, so ours picks the same number, waits on the key and is refused
-// when the other commits; it must come back with the next free number.
+// A writer that bypasses the counter: its insert is still uncommitted when ours
+// reads the highest sequence, so ours picks the same number, waits on the key
+// and is refused when the other commits; it must come back with the next free
+// number.
 TEST_F(ProductosTest, TwoStationsAddingAtOnceGetDifferentCodes) {
   auto otra = comun::testing::connect(empresa.name());
   ASSERT_FALSE(otra->Query(db::Sql("start transaction")).NetErr());
@@ -116,7 +139,7 @@ TEST_F(ProductosTest, TwoStationsAddingAtOnceGetDifferentCodes) {
   // Ours is waiting on the other's key once its connection runs the insert.
   const std::string esperando = "select count(*) from information_schema.processlist where id=" +
                                 std::to_string(server->connection_id()) +
-                                " and info like 'insert into%'";
+                                " and info like 'insert into %prodvtas set%'";
   std::thread confirma([&] {
     for (int i = 0; i < 400 && scalar(esperando) == "0"; ++i) {
       std::this_thread::sleep_for(std::chrono::milliseconds(25));
@@ -129,6 +152,43 @@ TEST_F(ProductosTest, TwoStationsAddingAtOnceGetDifferentCodes) {
   EXPECT_EQ(scalar("select group_concat(codi_prod, ' ', desc_prod order by codi_prod) from "
                    "prodvtas"),
             "010203001 OTRA ESTACION,010203002 ESTA ESTACION");
+}
+
+// Eight stations, each on its own connection, add to one classification at
+// the same moment: every save succeeds at once with the next number after the
+// highest existing code, and each product has its mirror.
+TEST_F(ProductosTest, EightStationsAddingAtOnceAllGetConsecutiveCodes) {
+  constexpr int kEstaciones = 8;
+  producto("010203005");
+  take_messages();
+  db::DB_ORIGEN("001", "prodvtas");  // the origin map is read once, before the stations start
+  db::DB_ORIGEN("001", "prodcmp");
+  std::vector<std::shared_ptr<db::Server>> conexiones;
+  for (int i = 0; i < kEstaciones; ++i)
+    conexiones.push_back(comun::testing::connect(empresa.name()));
+  const FichaProducto nuevo = ficha("ESTACION");
+  std::vector<std::string> codigos(kEstaciones);
+  std::vector<char> grabado(kEstaciones, 0);
+  std::latch partida(kEstaciones);
+  std::vector<std::thread> estaciones;
+  for (int i = 0; i < kEstaciones; ++i) {
+    estaciones.emplace_back([&, i] {
+      partida.arrive_and_wait();
+      grabado[i] = GRABARPRODUCTO(*conexiones[i], true, codigos[i], 1, 2, 3, nuevo);
+    });
+  }
+  for (std::thread& estacion : estaciones) estacion.join();
+  std::set<std::string> distintos;
+  for (int i = 0; i < kEstaciones; ++i) {
+    EXPECT_TRUE(grabado[i]) << i;
+    distintos.insert(codigos[i]);
+  }
+  std::set<std::string> esperados;
+  for (int n = 6; n < 6 + kEstaciones; ++n) esperados.insert("010203" + detail::con_ceros(n, 3));
+  EXPECT_EQ(distintos, esperados);
+  EXPECT_TRUE(take_messages().empty());
+  EXPECT_EQ(scalar("select count(*) from prodcmp where desc_prod='ESTACION'"), "8");
+  EXPECT_EQ(scalar("select ultimo from prodvtas_secuencia where prefijo='010203'"), "13");
 }
 
 TEST_F(ProductosTest, TheFormAddsAProductWithWhatWasTyped) {
@@ -353,6 +413,26 @@ TEST_F(VentanaProductosTest, TreeSelectionsSearchAndTodosNarrowTheList) {
       "key Enter\n"
       "select grd_productos 1\n"
       "expect-control grd_productos 020101001 | AZUCAR | KG | 3.102 | 800 | 1.100 | SI | SI\n"
+      "close\n"
+      "end-window\n");
+  ABM_PRODUCTOS_VELMORA();
+  EXPECT_FALSE(windows_.script_left());
+}
+
+// "Todos" lists every product whatever the search box holds, and leaves no
+// family selected: a search right after it looks in every family.
+TEST_F(VentanaProductosTest, TodosIgnoresTheSearchTextAndClearsTheSelections) {
+  script(
+      "window Centro de Costos\n"
+      "select grd_familia 2\n"
+      "set txt_buscar az\n"
+      "click btn_todos\n"
+      "select grd_productos 1\n"
+      "expect-control grd_productos 010101001 | PAN DE MOLDE | UN | 3.101 | 450 | 990 | SI | SI\n"
+      "set txt_buscar pan\n"
+      "key Enter\n"
+      "select grd_productos 1\n"
+      "expect-control grd_productos 010101001 | PAN DE MOLDE | UN | 3.101 | 450 | 990 | SI | SI\n"
       "close\n"
       "end-window\n");
   ABM_PRODUCTOS_VELMORA();

@@ -26,6 +26,23 @@ TEST_F(SesionTest, LoginReachesTheMenuAndRecordsTheAccess) {
       "03/06/23  10:15");
 }
 
+// The menu's status line: the text in "w/b", the key name in "n/w". The script
+// ends while the menu waits, so the last screen shown is the menu's.
+TEST_F(SesionTest, TheMenuStatusLineShowsTheKeyNameInItsOwnColour) {
+  kit::HeadlessBackend backend(*Date::from_ymd(2023, 6, 3),
+                               std::chrono::hours(10) + std::chrono::minutes(15));
+  std::ostringstream out;
+  kit::run_script(kit::parse_script(login("007", "demo", "demo1234")), program, backend, out);
+  const kit::Screen& screen = backend.shown_screen();
+  const std::string line = screen.line(35);
+  ASSERT_NE(line.find("Seleccione opción   -   [Escape] Salir"), std::string::npos) << out.str();
+  const int key = kit::text_width(line.substr(0, line.find("[Escape]")));
+  const int text = kit::text_width(line.substr(0, line.find("Seleccione")));
+  EXPECT_EQ(screen.at(35, key).colour, (kit::Colour{0, 7}));
+  EXPECT_EQ(screen.at(35, key + 7).colour, (kit::Colour{0, 7}));
+  EXPECT_EQ(screen.at(35, text).colour, (kit::Colour{7, 1}));
+}
+
 struct Refusal {
   const char* name;
   std::string company, user, password, message;
