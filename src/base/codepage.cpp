@@ -46,10 +46,18 @@ class Converter {
   iconv_t handle_;
 };
 
-// Decodes the UTF-8 character at the front; -1 when malformed. `length` is the bytes it takes.
+// Decodes the UTF-8 character at the front; -1 when malformed, which includes
+// overlong forms, surrogates and values above U+10FFFF even when their bytes
+// look complete. `length` is the bytes it takes (1 when malformed).
 long decode_utf8(std::string_view text, std::size_t& length) {
+  static constexpr long kSmallest[5] = {0, 0, 0x80, 0x800, 0x10000};
   unsigned char lead = static_cast<unsigned char>(text[0]);
-  length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
+  length = lead < 0x80    ? 1
+           : lead >= 0xF5 ? 0
+           : lead >= 0xF0 ? 4
+           : lead >= 0xE0 ? 3
+           : lead >= 0xC2 ? 2
+                          : 0;
   if (length == 0 || length > text.size()) return length = 1, -1;
   long code = length == 1 ? lead : lead & (0x3F >> (length - 1));
   for (std::size_t i = 1; i < length; ++i) {
@@ -57,7 +65,37 @@ long decode_utf8(std::string_view text, std::size_t& length) {
     if ((next & 0xC0) != 0x80) return length = 1, -1;
     code = (code << 6) | (next & 0x3F);
   }
+  if (code < kSmallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+    return length = 1, -1;
   return code;
+}
+
+// U+E0000..U+E007F, always written F3 A0 80..81 xx.
+bool is_tag_character_at(std::string_view text, std::size_t i) {
+  auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[i + k]); };
+  return i + 4 <= text.size() && byte(0) == 0xF3 && byte(1) == 0xA0 && (byte(2) & 0xFE) == 0x80 &&
+         (byte(3) & 0xC0) == 0x80;
+}
+
+// Converts UTF-8 text. The system's iconv drops the language-tag characters
+// silently instead of refusing them, which would shorten fixed-width layouts,
+// so they are cut out here and each becomes "?" like any other character the
+// code page lacks.
+std::string from_utf8(const char* to, std::string_view utf8, const Fallback& fallback) {
+  Converter converter(to, "UTF-8");
+  std::string out;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < utf8.size();) {
+    if (!is_tag_character_at(utf8, i)) {
+      ++i;
+      continue;
+    }
+    out += converter.run(utf8.substr(start, i - start), fallback);
+    out += '?';
+    i += 4;
+    start = i;
+  }
+  return out + converter.run(utf8.substr(start), fallback);
 }
 
 bool is_cp1252_hole(long code) {
@@ -88,7 +126,7 @@ std::size_t replace_one_character(std::string_view rest, std::string& out) {
 }  // namespace
 
 std::string utf8_to_cp1252(std::string_view utf8) {
-  return Converter("CP1252", "UTF-8").run(utf8, to_cp1252_fallback);
+  return from_utf8("CP1252", utf8, to_cp1252_fallback);
 }
 
 std::string cp1252_to_utf8(std::string_view cp1252) {
@@ -96,7 +134,7 @@ std::string cp1252_to_utf8(std::string_view cp1252) {
 }
 
 std::string utf8_to_latin1(std::string_view utf8) {
-  return Converter("ISO-8859-1", "UTF-8").run(utf8, replace_one_character);
+  return from_utf8("ISO-8859-1", utf8, replace_one_character);
 }
 
 std::string latin1_to_utf8(std::string_view latin1) {

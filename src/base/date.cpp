@@ -82,15 +82,15 @@ std::optional<Date> Date::parse_dmy(std::string_view text) {
   size_t first = text.find('/');
   size_t second = first == std::string_view::npos ? first : text.find('/', first + 1);
   if (second == std::string_view::npos) return std::nullopt;
-  int day = number_of(text.substr(0, first));
-  int month = number_of(text.substr(first + 1, second - first - 1));
+  std::string_view day_text = text.substr(0, first);
+  std::string_view month_text = text.substr(first + 1, second - first - 1);
   std::string_view year_text = text.substr(second + 1);
+  // "001/02/2024" is a typing slip, not the first of February.
+  if (day_text.size() > 2 || month_text.size() > 2) return std::nullopt;
+  if (year_text.size() != 2 && year_text.size() != 4) return std::nullopt;
   int year = number_of(year_text);
-  if (year_text.size() == 2 && year >= 0)
-    year = full_year(year);
-  else if (year_text.size() != 4)
-    return std::nullopt;
-  return from_ymd(year, month, day);
+  if (year_text.size() == 2 && year >= 0) year = full_year(year);
+  return from_ymd(year, number_of(month_text), number_of(day_text));
 }
 
 std::optional<Date> Date::parse_ymd(std::string_view text) {

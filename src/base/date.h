@@ -22,8 +22,9 @@ class Date {
   static std::optional<Date> from_ymd(int year, int month, int day);
   static Date from_sys_days(std::chrono::sys_days days);
 
-  // "dd/mm/yyyy" and "dd/mm/yy" (two-digit years read as 1960-2059). Blank text or
-  // the blank field "  /  /    " gives the empty date; anything else malformed nullopt.
+  // "dd/mm/yyyy" and "dd/mm/yy" (two-digit years read as 1960-2059); day and month
+  // take one or two digits. Blank text or the blank field "  /  /    " gives the
+  // empty date; anything else malformed nullopt.
   static std::optional<Date> parse_dmy(std::string_view text);
   // 'YYYYMMDD'; blank or "00000000" gives the empty date.
   static std::optional<Date> parse_ymd(std::string_view text);

@@ -3,6 +3,10 @@
 // the value is a 128-bit integer of millionths so sums of whole-year sales can
 // never overflow, and products and quotients are rounded half away from zero
 // exactly like the amounts printed on documents.
+//
+// The range is ±170141183460469231731687303715884.105727 (the most negative raw
+// value is one millionth further). Every result outside it, of any operation,
+// throws std::overflow_error: it is a programming fault, never a business outcome.
 #pragma once
 
 #include <compare>
@@ -46,8 +50,13 @@ class Decimal {
   std::string str() const;
 
   // Half away from zero at `decimals` places; negative places round to tens,
-  // hundreds...: round(1234, -2) = 1200.
-  constexpr Decimal round(int decimals) const { return from_raw(round_raw(raw_, decimals)); }
+  // hundreds...: round(1234, -2) = 1200. Throws std::overflow_error when the
+  // rounded value falls outside the range.
+  constexpr Decimal round(int decimals) const {
+    const bool negative = raw_ < 0;
+    return from_raw(
+        to_signed(checked(round_magnitude(magnitude(raw_), decimals), negative), negative));
+  }
   // Drops the digits after `decimals` places (toward zero).
   constexpr Decimal trunc(int decimals) const { return from_raw(trunc_raw(raw_, decimals)); }
   // Integer part toward zero; for counts and indexes, never for money.
@@ -55,16 +64,26 @@ class Decimal {
   // Only for drawing (chart axes, bar lengths): never feed the result back into amounts.
   double to_double_for_display() const;
 
-  constexpr Decimal abs() const { return raw_ < 0 ? from_raw(-raw_) : *this; }
+  constexpr Decimal abs() const { return raw_ < 0 ? -*this : *this; }
   constexpr int sign() const { return (raw_ > 0) - (raw_ < 0); }
   constexpr bool is_zero() const { return raw_ == 0; }
 
-  constexpr Decimal operator-() const { return from_raw(-raw_); }
-  constexpr Decimal& operator+=(Decimal o) { return raw_ += o.raw_, *this; }
-  constexpr Decimal& operator-=(Decimal o) { return raw_ -= o.raw_, *this; }
-  // Products and quotients keep six places, rounded half away from zero.
-  // Overflow throws std::overflow_error and a zero divisor std::domain_error:
-  // both are programming faults, never a business outcome.
+  constexpr Decimal operator-() const { return Decimal() -= *this; }
+  constexpr Decimal& operator+=(Decimal o) {
+    Raw sum = 0;
+    if (__builtin_add_overflow(raw_, o.raw_, &sum)) overflow("Decimal +");
+    raw_ = sum;
+    return *this;
+  }
+  constexpr Decimal& operator-=(Decimal o) {
+    Raw difference = 0;
+    if (__builtin_sub_overflow(raw_, o.raw_, &difference)) overflow("Decimal -");
+    raw_ = difference;
+    return *this;
+  }
+  // Products and quotients keep six places, rounded half away from zero; every
+  // result inside the range comes out exact (the intermediate has 256 bits). A
+  // zero divisor throws std::domain_error.
   Decimal& operator*=(Decimal o);
   Decimal& operator/=(Decimal o);
 
@@ -76,26 +95,42 @@ class Decimal {
   friend constexpr std::strong_ordering operator<=>(Decimal a, Decimal b) = default;
 
  private:
-  static constexpr Raw pow10(int n) {
-    Raw p = 1;
+  using Magnitude = unsigned __int128;
+  static constexpr Magnitude kMaxMagnitude = ~Magnitude(0) >> 1;  // of a positive value
+
+  [[noreturn]] static void overflow(const char* operation);
+  static Raw scale_rounded(Raw a, Raw b, Raw divisor, const char* operation);
+  // |raw|, exact even for the most negative raw value.
+  static constexpr Magnitude magnitude(Raw raw) {
+    return raw < 0 ? Magnitude(0) - static_cast<Magnitude>(raw) : static_cast<Magnitude>(raw);
+  }
+  // The magnitude, after checking that it fits with its sign.
+  static constexpr Magnitude checked(Magnitude value, bool negative) {
+    if (value > kMaxMagnitude + (negative ? 1 : 0)) overflow("Decimal");
+    return value;
+  }
+  static constexpr Raw to_signed(Magnitude value, bool negative) {
+    return static_cast<Raw>(negative ? Magnitude(0) - value : value);
+  }
+  static constexpr Magnitude pow10(int n) {
+    Magnitude p = 1;
     while (n-- > 0) p *= 10;
     return p;
   }
   // Digits dropped below `decimals` places: 10^(6 - decimals), or 0 when nothing is dropped.
-  static constexpr Raw step_for(int decimals) {
+  static constexpr Magnitude step_for(int decimals) {
     if (decimals >= kScale) return 0;
     return pow10(kScale - (decimals < -30 ? -30 : decimals));
   }
-  static constexpr Raw round_raw(Raw raw, int decimals) {
-    Raw step = step_for(decimals);
-    if (step == 0) return raw;
-    Raw half = step / 2;
-    Raw magnitude = raw < 0 ? -raw : raw;
-    Raw rounded = (magnitude + half) / step * step;
-    return raw < 0 ? -rounded : rounded;
+  // Rounded half up at `decimals` places; never wraps, though the result may
+  // exceed the signed range by less than one step.
+  static constexpr Magnitude round_magnitude(Magnitude value, int decimals) {
+    Magnitude step = step_for(decimals);
+    if (step == 0) return value;
+    return (value / step + (value % step >= step - value % step ? 1 : 0)) * step;
   }
   static constexpr Raw trunc_raw(Raw raw, int decimals) {
-    Raw step = step_for(decimals);
+    Raw step = static_cast<Raw>(step_for(decimals));
     return step == 0 ? raw : raw / step * step;
   }
 

@@ -7,6 +7,7 @@
 #include <array>
 
 #include "base/notify.h"
+#include "base/rut.h"
 #include "base/text.h"
 #include "comun/consulta.h"
 #include "comun/sesion_actual.h"
@@ -243,20 +244,8 @@ std::string CTACTE::DescripEstadoValor(std::string_view estadoValor) {
 }
 
 std::string CTACTE::DescripSubTipo(std::string_view tipo, std::string_view subtipo) const {
-  static constexpr std::array<std::pair<char, const char*>, 5> kGuias{{{'1', "Normal N/F"},
-                                                                       {'2', "Consignac."},
-                                                                       {'3', "D.Diferido"},
-                                                                       {'4', "Normal Fac"},
-                                                                       {'5', "No Venta  "}}};
-  static constexpr std::array<std::pair<char, const char*>, 4> kVentas{
-      {{'1', "Normal"}, {'2', "De Guias"}, {'3', "FactConsig"}, {'4', "Desp.Difer"}}};
-  static constexpr std::array<std::pair<char, const char*>, 5> kCompras{{{'1', "NORMAL"},
-                                                                         {'2', "COMPRAS"},
-                                                                         {'3', "ELECTRONIC"},
-                                                                         {'4', "IMPORTAC."},
-                                                                         {'5', "EXENTA"}}};
-  if (!lEsVentas) return nombre_de_codigo(subtipo, kCompras);
-  return tipo == "G" ? nombre_de_codigo(subtipo, kGuias) : nombre_de_codigo(subtipo, kVentas);
+  return documentos::DescripSubTipo(
+      tipo, subtipo, lEsVentas ? documentos::Libro::Ventas : documentos::Libro::Compras);
 }
 
 std::string CTACTE::EstadoDocum(std::string_view rut, std::string_view sucursal,
@@ -341,22 +330,11 @@ std::string CTACTE::formatoRut(std::string_view rut) {
 }
 
 bool CTACTE::validaRut(std::string_view rut) {
-  const std::size_t guion = rut.find('-');
-  if (guion == std::string_view::npos) {
+  if (rut.find('-') == std::string_view::npos) {
     notify::console("Error en formato de RUT");
     return false;
   }
-  const std::string digitos = STRZERO(VAL(rut.substr(0, guion)), 9);
-  // An empty check character never matches.
-  const std::string_view verificador = trim(rut.substr(guion + 1));
-  static constexpr int kPesos[9] = {4, 3, 2, 7, 6, 5, 4, 3, 2};
-  int suma = 0;
-  for (int i = 0; i < 9; ++i) {
-    const char digito = digitos[i];
-    suma += (digito >= '0' && digito <= '9' ? digito - '0' : 0) * kPesos[i];
-  }
-  const char esperado = "0K987654321"[suma % 11];
-  if (verificador.size() != 1 || verificador[0] != esperado) {
+  if (!rut_valido(rut)) {
     notify::console("ERROR: RUT no valido");
     return false;
   }

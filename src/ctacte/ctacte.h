@@ -131,6 +131,8 @@ class CTACTE {
   Decimal IvaActual();
   Date FechaActual();
   static std::string formatoRut(std::string_view rut);
+  // The common check (`rut_valido`) with the ledger's messages: "Error en formato
+  // de RUT" without a dash, "ERROR: RUT no valido" on a wrong check character.
   static bool validaRut(std::string_view rut);
 
   // Runs the ledger's statements inside a transaction the caller holds on the

@@ -1,6 +1,8 @@
 #include "documentos/tipos.h"
 
 #include <array>
+#include <span>
+#include <utility>
 
 #include "kit/screen.h"
 
@@ -38,6 +40,57 @@ constexpr std::array<TipoDocumento, 22> kTipos{{
 
 constexpr std::string_view kIndefinido = "indefinido";
 
+// The subtypes with their switches: one table for the guides, one for every
+// other letter of the client ledger. The ledger and the document model both
+// name subtypes from here.
+struct FilaSubtipo {
+  char codigo;
+  Subtipo subtipo;
+};
+
+constexpr std::array<FilaSubtipo, 5> kSubtiposGuia{{
+    {'1', {"Normal N/F", true, true, true}},
+    {'2', {"Consignac.", true, false, true}},
+    {'3', {"D.Diferido", true, false, true}},
+    {'4', {"Normal Fac", false, false, false}},
+    // Non-sales guides are made by the guide administration and never reach the
+    // account nor the document screen's stock moves.
+    {'5', {"No Venta  ", false, false, false}},
+}};
+
+constexpr std::array<FilaSubtipo, 4> kSubtiposVenta{{
+    {'1', {"Normal", true, true, true}},
+    {'2', {"De Guias", false, true, true}},
+    {'3', {"FactConsig", true, true, true}},
+    {'4', {"Desp.Difer", false, true, true}},
+}};
+
+// Purchases carry no switches: nothing here moves stock or the sales account.
+constexpr std::array<std::pair<char, std::string_view>, 5> kSubtiposCompra{{
+    {'1', "NORMAL"},
+    {'2', "COMPRAS"},
+    {'3', "ELECTRONIC"},
+    {'4', "IMPORTAC."},
+    {'5', "EXENTA"},
+}};
+
+// The client ledger's subtype of any letter, whether or not a sales document.
+std::optional<Subtipo> subtipo_de_cliente(std::string_view letra, std::string_view subtipo) {
+  if (subtipo.size() != 1) return std::nullopt;
+  for (const FilaSubtipo& fila : letra == "G" ? std::span<const FilaSubtipo>(kSubtiposGuia)
+                                              : std::span<const FilaSubtipo>(kSubtiposVenta))
+    if (fila.codigo == subtipo[0]) return fila.subtipo;
+  return std::nullopt;
+}
+
+std::string_view nombre_de_compra(std::string_view subtipo) {
+  if (subtipo.size() == 1) {
+    for (const auto& [codigo, nombre] : kSubtiposCompra)
+      if (codigo == subtipo[0]) return nombre;
+  }
+  return kIndefinido;
+}
+
 // The text cut or padded with blanks to `width` characters.
 std::string a_ancho(std::string_view text, std::size_t width) {
   std::u32string chars = kit::decode_utf8(text);
@@ -62,39 +115,13 @@ std::string DescripDocum(std::string_view letra, bool corto) {
 
 std::optional<Subtipo> subtipo_documento(std::string_view letra, std::string_view subtipo) {
   const std::optional<TipoDocumento> tipo = tipo_documento(letra);
-  if (!tipo || !tipo->de_venta || subtipo.size() != 1) return std::nullopt;
-  if (tipo->letra == 'G') {
-    switch (subtipo[0]) {
-      case '1':
-        return Subtipo{"Normal N/F", true, true, true};
-      case '2':
-        return Subtipo{"Consignac.", true, false, true};
-      case '3':
-        return Subtipo{"D.Diferido", true, false, true};
-      case '4':
-        return Subtipo{"Normal Fac", false, false, false};
-      // Non-sales guides are made by the guide administration and never reach the
-      // account nor this screen's stock moves.
-      case '5':
-        return Subtipo{"No Venta  ", false, false, false};
-    }
-    return std::nullopt;
-  }
-  switch (subtipo[0]) {
-    case '1':
-      return Subtipo{"Normal", true, true, true};
-    case '2':
-      return Subtipo{"De Guias", false, true, true};
-    case '3':
-      return Subtipo{"FactConsig", true, true, true};
-    case '4':
-      return Subtipo{"Desp.Difer", false, true, true};
-  }
-  return std::nullopt;
+  if (!tipo || !tipo->de_venta) return std::nullopt;
+  return subtipo_de_cliente(letra, subtipo);
 }
 
-std::string DescripSubTipo(std::string_view letra, std::string_view subtipo) {
-  const std::optional<Subtipo> found = subtipo_documento(letra, subtipo);
+std::string DescripSubTipo(std::string_view letra, std::string_view subtipo, Libro libro) {
+  if (libro == Libro::Compras) return std::string(nombre_de_compra(subtipo));
+  const std::optional<Subtipo> found = subtipo_de_cliente(letra, subtipo);
   return std::string(found ? found->nombre : kIndefinido);
 }
 

@@ -36,10 +36,17 @@ struct Subtipo {
   bool ingresable;          // the user may choose it when entering a document
 };
 
-// The subtype of a type letter; nullopt for a pair no document may have.
+// The subtype of a sales document's type letter; nullopt for a pair no document may have.
 std::optional<Subtipo> subtipo_documento(std::string_view letra, std::string_view subtipo);
-// Its name, or "indefinido".
-std::string DescripSubTipo(std::string_view letra, std::string_view subtipo);
+
+// The ledger a row belongs to: clients' (sales) or providers' (purchases).
+enum class Libro { Ventas, Compras };
+// The subtype's name as every list and report shows it, not padded. In the sales
+// ledger guides ("G") have their own subtypes and every other letter, known or
+// not, shares the invoices' ones; in the purchases ledger one set serves every
+// letter. Any other subtype is "indefinido".
+std::string DescripSubTipo(std::string_view letra, std::string_view subtipo,
+                           Libro libro = Libro::Ventas);
 
 // The states of `c_estado`.
 namespace estado {

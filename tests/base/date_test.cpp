@@ -36,6 +36,13 @@ TEST(Date, ParsesDayMonthYearWithTheTwoDigitWindow) {
       {"01/02/024", std::nullopt},
       {"01-02-2024", std::nullopt},
       {"01/02", std::nullopt},
+      {"001/02/2024", std::nullopt},
+      {"01/002/2024", std::nullopt},
+      {"0001/02/2024", std::nullopt},
+      {"99999999999/02/2024", std::nullopt},
+      {"01/02/99999999999", std::nullopt},
+      {"01/02/02024", std::nullopt},
+      {"/02/2024", std::nullopt},
   };
   for (const auto& c : cases)
     EXPECT_EQ(Date::parse_dmy(c.text), c.expected) << '"' << c.text << '"';

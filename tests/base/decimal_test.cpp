@@ -112,5 +112,121 @@ TEST(Decimal, ComparesAndReportsFaults) {
   EXPECT_THROW(huge * huge, std::overflow_error);
 }
 
+// The edges of the range, checked against an arbitrary-precision reference.
+constexpr const char* kMax = "170141183460469231731687303715884.105727";
+constexpr const char* kMin = "-170141183460469231731687303715884.105728";
+constexpr Decimal::Raw kMaxRaw = static_cast<Decimal::Raw>(~static_cast<unsigned __int128>(0) >> 1);
+
+struct OperationCase {
+  const char* a;
+  char operation;
+  const char* b;
+  const char* result;  // nullptr: the result is out of range and must throw
+};
+
+Decimal apply(const OperationCase& c) {
+  const Decimal a = dec(c.a), b = dec(c.b);
+  switch (c.operation) {
+    case '+':
+      return a + b;
+    case '-':
+      return a - b;
+    case '*':
+      return a * b;
+    default:
+      return a / b;
+  }
+}
+
+TEST(Decimal, ArithmeticIsExactUpToTheRangeAndThrowsPastIt) {
+  const OperationCase cases[] = {
+      {kMax, '+', "0.000001", nullptr},
+      {kMax, '-', "-0.000001", nullptr},
+      {kMin, '-', "0.000001", nullptr},
+      {kMin, '+', "-0.000001", nullptr},
+      {kMax, '+', "-0.000001", "170141183460469231731687303715884.105726"},
+      {kMin, '+', kMax, "-0.000001"},
+      {kMax, '-', kMax, "0"},
+      // Products and quotients whose intermediate exceeds 128 bits but whose result fits.
+      {"10000000000000", '*', "20000000000000", "200000000000000000000000000"},
+      {"10000000000000000", '*', "10000000000000000", "100000000000000000000000000000000"},
+      {"123456789012345678.123456", '*', "987654321012.654321",
+       "121932631126390793182097985027.31289"},
+      {"-0.5", '*', "0.000003", "-0.000002"},
+      {kMax, '*', "1", kMax},
+      {kMax, '*', "-1", "-170141183460469231731687303715884.105727"},
+      {kMin, '*', "1", kMin},
+      {kMin, '*', "-1", nullptr},
+      {"20000000000000000", '*', "10000000000000000", nullptr},
+      {kMax, '*', "1.000001", nullptr},
+      {"200000000000000000000000000", '/', "1", "200000000000000000000000000"},
+      {kMax, '/', "1", kMax},
+      {kMax, '/', "2", "85070591730234615865843651857942.052864"},
+      {kMax, '/', "1.5", "113427455640312821154458202477256.070485"},
+      {"100000000000000000000000000000000", '/', "3", "33333333333333333333333333333333.333333"},
+      {kMin, '/', "-1", nullptr},
+      {kMax, '/', "0.5", nullptr},
+      {"1", '/', kMin, "0"},
+  };
+  for (const OperationCase& c : cases) {
+    SCOPED_TRACE(std::string(c.a) + ' ' + c.operation + ' ' + c.b);
+    if (c.result) {
+      EXPECT_EQ(apply(c), dec(c.result));
+    } else {
+      EXPECT_THROW(apply(c), std::overflow_error);
+    }
+  }
+  EXPECT_THROW(-dec(kMin), std::overflow_error);
+  EXPECT_THROW(dec(kMin).abs(), std::overflow_error);
+  EXPECT_EQ(-dec(kMax), dec("-170141183460469231731687303715884.105727"));
+}
+
+TEST(Decimal, RoundsPrintsAndParsesAtTheEdgesOfTheRange) {
+  struct Case {
+    const char* value;
+    int decimals;
+    const char* rounded;  // nullptr: rounding leaves the range and must throw
+    const char* text;
+  };
+  const Case cases[] = {
+      {kMax, 0, "170141183460469231731687303715884", "170141183460469231731687303715884"},
+      {kMax, 2, nullptr, "170141183460469231731687303715884.11"},
+      {kMax, 5, nullptr, "170141183460469231731687303715884.10573"},
+      {kMax, 6, kMax, kMax},
+      {kMin, 0, "-170141183460469231731687303715884", "-170141183460469231731687303715884"},
+      {kMin, 4, "-170141183460469231731687303715884.1057",
+       "-170141183460469231731687303715884.1057"},
+      {kMin, 5, nullptr, "-170141183460469231731687303715884.10573"},
+      {kMin, 6, kMin, kMin},
+      {kMax, 3, nullptr, "170141183460469231731687303715884.106"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.value) + " @" + std::to_string(c.decimals));
+    if (c.rounded) {
+      EXPECT_EQ(ROUND(dec(c.value), c.decimals), dec(c.rounded));
+    } else {
+      EXPECT_THROW(ROUND(dec(c.value), c.decimals), std::overflow_error);
+    }
+    EXPECT_EQ(dec(c.value).to_string(c.decimals), c.text);
+  }
+  EXPECT_EQ(dec(kMin).str(), kMin);
+  EXPECT_EQ(Decimal::from_raw(-1).to_string(2), "0.00");
+
+  const ParseCase parsed[] = {
+      {"170141183460469231731687303715884.1057274", kMaxRaw},
+      {"170141183460469231731687303715884.1057275", std::nullopt},
+      {"-170141183460469231731687303715884.1057284", -kMaxRaw - 1},
+      {"-170141183460469231731687303715884.1057285", std::nullopt},
+      {"340282366920938463463374607431768.2114555", std::nullopt},
+  };
+  for (const ParseCase& c : parsed) {
+    std::optional<Decimal> value = Decimal::parse(c.text);
+    ASSERT_EQ(value.has_value(), c.raw.has_value()) << c.text;
+    if (c.raw) {
+      EXPECT_TRUE(value->raw() == *c.raw) << c.text;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace ventas

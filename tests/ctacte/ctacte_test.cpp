@@ -3,7 +3,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "ctacte_fixture.h"
+#include "documentos/tipos.h"
 
 namespace ventas::ctacte::testing {
 namespace {
@@ -28,6 +32,8 @@ TEST(ValidaRut, CheckCharacterAndItsMessages) {
       {"12345678-4", false, "ERROR: RUT no valido"},
       {"12345678- ", false, "ERROR: RUT no valido"},
       {"12345678", false, "Error en formato de RUT"},
+      // A ten-digit number does not fit the nine digits the weights cover.
+      {"1234567890-0", false, "ERROR: RUT no valido"},
   };
   for (const Caso& caso : casos) {
     SCOPED_TRACE(caso.rut);
@@ -60,6 +66,28 @@ TEST(Nombres, TypesStatesAndValues) {
   EXPECT_EQ(CTACTE_PRO().DescripSubTipo("G", "3"), "ELECTRONIC");
   EXPECT_EQ(CTACTE::formatoRut(" 1234567-4 "), " 1234567-4");
   EXPECT_EQ(CTACTE::formatoRut("1-9"), "       1-9");
+}
+
+// The ledger names subtypes from the document model's table: one answer for
+// every letter, the unknown ones included.
+TEST(Nombres, SubtypesAgreeWithTheDocumentModelForEveryLetter) {
+  const CTACTE_CLI clientes;
+  const CTACTE_PRO proveedores;
+  std::vector<std::string> letras{"", "GG"};
+  for (char c = ' '; c <= '~'; ++c) letras.emplace_back(1, c);
+  for (const std::string& letra : letras) {
+    for (const char* subtipo : {"", "0", "1", "2", "3", "4", "5", "6", "11"}) {
+      SCOPED_TRACE("'" + letra + "' '" + subtipo + "'");
+      EXPECT_EQ(clientes.DescripSubTipo(letra, subtipo),
+                documentos::DescripSubTipo(letra, subtipo));
+      EXPECT_EQ(proveedores.DescripSubTipo(letra, subtipo),
+                documentos::DescripSubTipo(letra, subtipo, documentos::Libro::Compras));
+    }
+  }
+  EXPECT_EQ(clientes.DescripSubTipo("P", "1"), "Normal");
+  EXPECT_EQ(clientes.DescripSubTipo("W", "3"), "FactConsig");
+  EXPECT_EQ(clientes.DescripSubTipo("G", "6"), "indefinido");
+  EXPECT_EQ(proveedores.DescripSubTipo("W", "5"), "EXENTA");
 }
 
 // "N" is a credit for every balance, but the SQL sums count it as a debit.

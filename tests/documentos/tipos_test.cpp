@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace ventas::documentos {
 namespace {
 
@@ -40,14 +43,51 @@ TEST(TipoDocumento, SalesTypesCarryTheirCounterDateColumnAndTaxCode) {
   EXPECT_FALSE(tipo_documento("W"));
 }
 
-TEST(DescripSubTipo, GuidesAndOtherTypesNameTheirSubtypes) {
+// One name per subtype, whatever the letter: guides have their own, every other
+// letter (ledger rows and unknown letters too) shares the invoices' ones, and
+// the purchases ledger has one set for all.
+TEST(DescripSubTipo, EveryLetterOfBothLedgers) {
+  struct Case {
+    const char* subtipo;
+    const char* guia;
+    const char* otra;
+    const char* compra;
+  };
+  const Case casos[] = {
+      {"1", "Normal N/F", "Normal", "NORMAL"},
+      {"2", "Consignac.", "De Guias", "COMPRAS"},
+      {"3", "D.Diferido", "FactConsig", "ELECTRONIC"},
+      {"4", "Normal Fac", "Desp.Difer", "IMPORTAC."},
+      {"5", "No Venta  ", "indefinido", "EXENTA"},
+      {"6", "indefinido", "indefinido", "indefinido"},
+      {"0", "indefinido", "indefinido", "indefinido"},
+      {"", "indefinido", "indefinido", "indefinido"},
+      {"11", "indefinido", "indefinido", "indefinido"},
+  };
+  std::vector<std::string> letras{"", "GG"};
+  for (char c = ' '; c <= '~'; ++c) letras.emplace_back(1, c);
+  for (const std::string& letra : letras) {
+    for (const Case& c : casos) {
+      SCOPED_TRACE("'" + letra + "' '" + c.subtipo + "'");
+      EXPECT_EQ(DescripSubTipo(letra, c.subtipo), letra == "G" ? c.guia : c.otra);
+      EXPECT_EQ(DescripSubTipo(letra, c.subtipo, Libro::Ventas), letra == "G" ? c.guia : c.otra);
+      EXPECT_EQ(DescripSubTipo(letra, c.subtipo, Libro::Compras), c.compra);
+    }
+  }
+  // The ones the document screens show most.
   EXPECT_EQ(DescripSubTipo("G", "4"), "Normal Fac");
   EXPECT_EQ(DescripSubTipo("F", "4"), "Desp.Difer");
-  EXPECT_EQ(DescripSubTipo("G", "5"), "No Venta  ");
-  EXPECT_EQ(DescripSubTipo("C", "2"), "De Guias");
-  for (auto [letra, subtipo] : {std::pair{"G", "6"}, {"F", "5"}, {"P", "1"}, {"X", "1"}}) {
-    EXPECT_EQ(DescripSubTipo(letra, subtipo), "indefinido") << letra << subtipo;
+  EXPECT_EQ(DescripSubTipo("P", "1"), "Normal");
+  EXPECT_EQ(DescripSubTipo("X", "1"), "Normal");
+}
+
+// Ledger rows and unknown letters have names but no document may carry them.
+TEST(SubtipoDocumento, OnlySalesDocumentsHaveSubtypes) {
+  for (auto [letra, subtipo] :
+       {std::pair{"P", "1"}, {"X", "1"}, {"G", "6"}, {"F", "5"}, {"", "1"}}) {
+    EXPECT_FALSE(subtipo_documento(letra, subtipo)) << letra << subtipo;
   }
+  EXPECT_EQ(subtipo_documento("G", "5")->nombre, "No Venta  ");
 }
 
 TEST(SubtipoDocumento, SwitchesDecideStockAndAccount) {
