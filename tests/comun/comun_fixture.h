@@ -86,8 +86,10 @@ class ComunTest : public ::testing::Test {
   }
 
   ventas::testing::AdminConnection admin;
-  ventas::testing::ScratchDatabase empresa{admin, "empresa", {schema("empresa.sql")}};
-  ventas::testing::ScratchDatabase sistemas{admin, "sistemas", {schema("sistemas.sql")}};
+  ventas::testing::ScratchDatabase empresa{admin, "empresa",
+                                           ventas::testing::Template{{schema("empresa.sql")}}};
+  ventas::testing::ScratchDatabase sistemas{admin, "sistemas",
+                                            ventas::testing::Template{{schema("sistemas.sql")}}};
   std::shared_ptr<db::Server> server;
   Messages messages;
 

@@ -188,7 +188,8 @@ TEST_F(LookupsTest, GrantingLimitsOfTheUser) {
 }
 
 TEST_F(LookupsTest, MasterTablesAreReadWhereTheCompanyKeepsThem) {
-  ventas::testing::ScratchDatabase maestros(admin, "maestros", {schema("empresa.sql")});
+  ventas::testing::ScratchDatabase maestros(admin, "maestros",
+                                            ventas::testing::Template{{schema("empresa.sql")}});
   admin.execute(
       "insert into " + maestros.name() +
       ".prodvtas (codi_prod, codi_form, desc_prod) values ('777000001', '', 'Compartido')");

@@ -87,7 +87,8 @@ TEST_F(PermisosTest, WarehousePermissionsAreNumbersOfTheUsersList) {
 }
 
 TEST_F(PermisosTest, WarehousePermissionsOfAnotherCompany) {
-  ventas::testing::ScratchDatabase otra(admin, "otra", {schema("empresa.sql")});
+  ventas::testing::ScratchDatabase otra(admin, "otra",
+                                        ventas::testing::Template{{schema("empresa.sql")}});
   register_company("002", otra.name());
   admin.execute("insert into " + otra.name() +
                 ".nombre_accesos (cod_acceso, l_activo) values ('acc_add_transferencias', 1) "

@@ -89,7 +89,8 @@ TEST_F(StockTest, AMovementRunsOnTheConnectionItIsGiven) {
 }
 
 TEST_F(StockTest, AnotherCompanysStock) {
-  ventas::testing::ScratchDatabase otra(admin, "otra", {schema("empresa.sql")});
+  ventas::testing::ScratchDatabase otra(admin, "otra",
+                                        ventas::testing::Template{{schema("empresa.sql")}});
   register_company("002", otra.name());
   EXPECT_TRUE(SUMARSTOCKEMPRESA("002", "", 4, "P", "010203001", "001", 6));
   EXPECT_TRUE(SUMARSTOCKEMPRESA("", otra.name(), 4, "P", "010203001", "001", 1));

@@ -12,8 +12,8 @@ class OrigenTest : public DbTest {
   void SetUp() override {
     DbTest::SetUp();
     sistemas.emplace(admin, "sistemas",
-                     std::vector<std::filesystem::path>{ventas::testing::source_dir() / "db" /
-                                                        "schema" / "sistemas.sql"});
+                     ventas::testing::Template{
+                         {ventas::testing::source_dir() / "db" / "schema" / "sistemas.sql"}});
     set_sistemas_database(sistemas->name());
     clear_origin_cache();
     admin.execute("insert into " + sistemas->name() +

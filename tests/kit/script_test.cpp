@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "kit/console.h"
@@ -81,6 +83,98 @@ TEST(Script, ProgramEndingBeforeTheScriptFails) {
 TEST(Script, MessageBoxAtTheEndClosesOnTheVirtualClock) {
   ScriptRun result = run("expect-message Grabado\n", [] { MSGBOX2("Grabado"); });
   EXPECT_EQ(result.status, 0) << result.output;
+}
+
+// Script files in a fresh folder of their own, written by the test.
+class ScriptFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = std::filesystem::path(::testing::TempDir()) /
+              ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_ / "include");
+  }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+
+  std::filesystem::path write(const std::string& name, const std::string& text) {
+    const std::filesystem::path path = folder_ / name;
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+  }
+  // The syntax error of reading the script at `path`, empty when it reads.
+  static std::string error_of(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    try {
+      parse_script(text.str(), path);
+    } catch (const ScriptSyntaxError& error) {
+      return error.what();
+    }
+    return "";
+  }
+
+  std::filesystem::path folder_;
+};
+
+TEST_F(ScriptFiles, IncludedActionsTakeThePlaceOfTheIncludeLine) {
+  // nested: main includes include/login.script, which includes keys.script next to itself
+  write("include/keys.script", "key Enter\n");
+  write("include/login.script", "type demo\ninclude keys.script\n");
+  const std::filesystem::path main = write(
+      "main.script", "wait 1\ninclude include/login.script\ndump\ninclude include/keys.script\n");
+  std::ifstream in(main);
+  std::stringstream text;
+  text << in.rdbuf();
+  auto actions = parse_script(text.str(), main);
+  ASSERT_EQ(actions.size(), 5u);
+  EXPECT_EQ(actions[0].verb, ScriptAction::Verb::Wait);
+  EXPECT_EQ(actions[1].text, "demo");
+  EXPECT_EQ(actions[1].line, 1);
+  EXPECT_EQ(actions[1].file, (folder_ / "include/login.script").string());
+  EXPECT_EQ(actions[2].keys, std::vector<Key>{Key::Enter});
+  EXPECT_EQ(actions[2].file, (folder_ / "include/keys.script").string());
+  EXPECT_EQ(actions[3].verb, ScriptAction::Verb::Dump);
+  EXPECT_EQ(actions[3].file, "");
+  EXPECT_EQ(actions[4].keys, std::vector<Key>{Key::Enter});
+}
+
+TEST_F(ScriptFiles, MissingIncludeNamesTheIncludingFileAndLine) {
+  const std::filesystem::path main = write("main.script", "# login\ninclude nada.script\n");
+  EXPECT_EQ(error_of(main), main.string() + ": línea 2: no se puede leer el guion incluido " +
+                                (folder_ / "nada.script").string());
+}
+
+TEST_F(ScriptFiles, IncludeCycleIsRefused) {
+  write("include/b.script", "key Enter\ninclude ../a.script\n");
+  const std::filesystem::path a = write("a.script", "include include/b.script\n");
+  EXPECT_EQ(error_of(a), (folder_ / "include/b.script").string() +
+                             ": línea 2: inclusión circular de " + a.string());
+  // a script that includes itself
+  const std::filesystem::path self = write("self.script", "dump\n\ninclude ./self.script\n");
+  EXPECT_EQ(error_of(self), self.string() + ": línea 3: inclusión circular de " + self.string());
+}
+
+TEST_F(ScriptFiles, UnreadableLineOfAnIncludedScriptNamesThatFile) {
+  write("include/login.script", "type demo\nkey F13\n");
+  const std::filesystem::path main = write("main.script", "include include/login.script\n");
+  EXPECT_EQ(error_of(main),
+            (folder_ / "include/login.script").string() + ": línea 2: tecla desconocida \"F13\"");
+  EXPECT_EQ(error_of(write("empty.script", "include\n")),
+            (folder_ / "empty.script").string() + ": línea 1: include sin archivo");
+}
+
+TEST_F(ScriptFiles, FailedExpectationOfAnIncludedScriptNamesThatFile) {
+  const std::filesystem::path check =
+      write("include/check.script", "key n\nexpect-screen grabado\n");
+  HeadlessBackend backend(*Date::from_ymd(2023, 6, 3));
+  std::ostringstream out;
+  const int status =
+      run_script(parse_script("include " + check.string() + "\n"), ask, backend, out);
+  EXPECT_EQ(status, 1);
+  EXPECT_NE(out.str().find(check.string() + ": línea 2: no está en pantalla: grabado"),
+            std::string::npos)
+      << out.str();
 }
 
 }  // namespace

@@ -36,15 +36,29 @@ class AdminConnection {
   MYSQL* mysql_;
 };
 
-// A database with a unique name, created from schema files and dropped on scope exit.
+// Schema files whose scratch databases are cloned from a template database:
+// the scripts run once into `tmpl_<first file>_<digest of the files>`, which
+// stays on the test server for every later test and run, and each clone copies
+// its tables (columns, defaults, indexes) and their rows. Clones copy tables
+// only: the template refuses views, triggers, routines and foreign keys.
+struct Template {
+  std::vector<std::filesystem::path> scripts;
+};
+
+// A database with a unique name, created from schema files (or cloned from their
+// template) and dropped on scope exit. The administrator connection is left
+// using it.
 class ScratchDatabase {
  public:
   ScratchDatabase(AdminConnection& admin, const std::string& prefix,
                   const std::vector<std::filesystem::path>& scripts = {});
+  ScratchDatabase(AdminConnection& admin, const std::string& prefix, const Template& schema);
   ~ScratchDatabase();
   const std::string& name() const { return name_; }
 
  private:
+  void create();
+
   AdminConnection& admin_;
   std::string name_;
 };

@@ -1,5 +1,6 @@
 #include "kit/headless/script.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -46,7 +47,7 @@ Clock::Duration parse_seconds(std::string_view text, int line) {
 
 ScriptAction parse_action(std::string_view verb, std::string_view rest, int line) {
   using Verb = ScriptAction::Verb;
-  ScriptAction action{Verb::Dump, line, {}, {}, {}, {}};
+  ScriptAction action{Verb::Dump, line, {}, {}, {}, {}, {}};
   if (verb == "key") {
     action.verb = Verb::Key;
     action.keys = parse_keys(rest, line);
@@ -92,6 +93,12 @@ void dump_screen(const Screen& screen, std::ostream& out) {
   out << "----------------\n";
 }
 
+// "línea N" of the script, after the included file's name for its actions.
+std::string where(const ScriptAction& action) {
+  const std::string line = "línea " + std::to_string(action.line);
+  return action.file.empty() ? line : action.file + ": " + line;
+}
+
 bool screen_has(const Screen& screen, const std::string& text) {
   for (int row = 0; row < kRows; ++row)
     if (screen.line(row).find(text) != std::string::npos) return true;
@@ -126,8 +133,7 @@ void feed(const std::vector<ScriptAction>& actions, HeadlessBackend& backend,
       case ScriptAction::Verb::ExpectScreen:
         backend.add_check([&backend, action] {
           if (!screen_has(backend.shown_screen(), action.text))
-            throw ExpectationFailed("línea " + std::to_string(action.line) +
-                                    ": no está en pantalla: " + action.text);
+            throw ExpectationFailed(where(action) + ": no está en pantalla: " + action.text);
         });
         break;
       case ScriptAction::Verb::ExpectMessage:
@@ -136,8 +142,7 @@ void feed(const std::vector<ScriptAction>& actions, HeadlessBackend& backend,
           *mark = backend.transcript().size();
           for (const std::string& message : shown)
             if (message.find(action.text) != std::string::npos) return;
-          throw ExpectationFailed("línea " + std::to_string(action.line) +
-                                  ": no se mostró el mensaje: " + action.text);
+          throw ExpectationFailed(where(action) + ": no se mostró el mensaje: " + action.text);
         });
         break;
     }
@@ -146,35 +151,98 @@ void feed(const std::vector<ScriptAction>& actions, HeadlessBackend& backend,
 
 }  // namespace
 
-std::vector<ScriptAction> parse_script(std::string_view text) {
-  std::vector<ScriptAction> actions;
-  std::optional<ScriptAction> window;  // the window block being read
-  int line_number = 0;
-  while (!text.empty()) {
-    auto end = text.find('\n');
-    std::string_view line = trim_blanks(text.substr(0, end));
-    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    ++line_number;
-    if (line.empty() || line.front() == '#') continue;
-    auto space = line.find_first_of(" \t");
-    std::string_view verb = line.substr(0, space);
-    std::string_view rest = space == std::string_view::npos ? "" : trim_blanks(line.substr(space));
+namespace {
+
+// Reads a script and the scripts it includes, in order. `chain_` holds the
+// files being read, outermost first, so an include that comes back to one of
+// them is refused instead of recursing for ever.
+class ScriptReader {
+ public:
+  std::vector<ScriptAction> read(std::string_view text, const std::filesystem::path& file) {
+    read_text(text, file);
+    return std::move(actions_);
+  }
+
+ private:
+  // Errors name `file` when the text came from one. Actions of included files
+  // carry their file's name for the run's failure messages.
+  void read_text(std::string_view text, const std::filesystem::path& file) {
+    const std::string label = file.string();
+    chain_.push_back(file.empty() ? file : std::filesystem::weakly_canonical(file));
+    const std::string action_file = chain_.size() > 1 ? label : "";
+    std::optional<ScriptAction> window;  // the window block being read
+    int line_number = 0;
+    while (!text.empty()) {
+      auto end = text.find('\n');
+      std::string_view line = trim_blanks(text.substr(0, end));
+      text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+      ++line_number;
+      if (line.empty() || line.front() == '#') continue;
+      auto space = line.find_first_of(" \t");
+      std::string_view verb = line.substr(0, space);
+      std::string_view rest =
+          space == std::string_view::npos ? "" : trim_blanks(line.substr(space));
+      if (verb == "include" && !window) {
+        include(rest, file, label, line_number);
+        continue;
+      }
+      try {
+        read_line(verb, rest, line_number, window, action_file);
+      } catch (const ScriptSyntaxError& error) {
+        throw labelled(label, error.what());
+      }
+    }
+    if (window)
+      throw labelled(label, "línea " + std::to_string(window->line) + ": window sin end-window");
+    chain_.pop_back();
+  }
+
+  void read_line(std::string_view verb, std::string_view rest, int line_number,
+                 std::optional<ScriptAction>& window, const std::string& action_file) {
     if (verb == "end-window") {
       if (!window || !rest.empty()) syntax_error(line_number, "end-window sin window");
-      actions.push_back(std::move(*window));
+      actions_.push_back(std::move(*window));
       window.reset();
     } else if (window) {
       window->window.actions.push_back(parse_in_window(verb, rest, line_number));
     } else if (verb == "window") {
       if (rest.empty()) syntax_error(line_number, "window sin título");
-      window = ScriptAction{ScriptAction::Verb::Window, line_number, {}, {}, {}, {}};
+      window = ScriptAction{ScriptAction::Verb::Window, line_number, {}, {}, {}, {}, action_file};
       window->window = WindowBlock{std::string(rest), line_number, {}};
     } else {
-      actions.push_back(parse_action(verb, rest, line_number));
+      actions_.push_back(parse_action(verb, rest, line_number));
+      actions_.back().file = action_file;
     }
   }
-  if (window) syntax_error(window->line, "window sin end-window");
-  return actions;
+
+  // The actions of the script `name`, a path relative to the including file's folder.
+  void include(std::string_view name, const std::filesystem::path& from, const std::string& label,
+               int line) {
+    const std::string at = "línea " + std::to_string(line) + ": ";
+    if (name.empty()) throw labelled(label, at + "include sin archivo");
+    const std::filesystem::path path = (from.parent_path() / name).lexically_normal();
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw labelled(label, at + "no se puede leer el guion incluido " + path.string());
+    const std::filesystem::path canonical = std::filesystem::weakly_canonical(path);
+    if (std::find(chain_.begin(), chain_.end(), canonical) != chain_.end())
+      throw labelled(label, at + "inclusión circular de " + path.string());
+    std::stringstream text;
+    text << in.rdbuf();
+    read_text(text.str(), path);
+  }
+
+  static ScriptSyntaxError labelled(const std::string& label, const std::string& what) {
+    return ScriptSyntaxError(label.empty() ? what : label + ": " + what);
+  }
+
+  std::vector<ScriptAction> actions_;
+  std::vector<std::filesystem::path> chain_;
+};
+
+}  // namespace
+
+std::vector<ScriptAction> parse_script(std::string_view text, const std::filesystem::path& file) {
+  return ScriptReader().read(text, file);
 }
 
 int run_script(const std::vector<ScriptAction>& actions, const std::function<void()>& program,
@@ -211,9 +279,9 @@ int run_script(const std::filesystem::path& path, const std::function<void()>& p
   text << file.rdbuf();
   std::vector<ScriptAction> actions;
   try {
-    actions = parse_script(text.str());
+    actions = parse_script(text.str(), path);
   } catch (const ScriptSyntaxError& error) {
-    std::cerr << path.string() << ": " << error.what() << '\n';
+    std::cerr << error.what() << '\n';
     return 2;
   }
   // The virtual day starts at the real local time, so dates on screen are today's.

@@ -7,6 +7,8 @@
 //   expect-screen TEXT    TEXT is on the screen when the program next waits for a key
 //   expect-message TEXT   a message with TEXT was shown since the previous expect-message
 //   dump                  prints the screen
+//   include FILE          the actions of another script, FILE relative to this
+//                         script's folder (includes nest; a cycle is an error)
 //   answer TEXT           answers the next question box, input box or alert
 //                         (yes/no, a text, a button number; 0 is Esc)
 //   window TITLE          actions for the next window with that title, up to
@@ -53,10 +55,14 @@ struct ScriptAction {
   std::string text;       // Type, ExpectScreen, ExpectMessage, Answer
   Clock::Duration wait{};
   WindowBlock window;  // Verb::Window
+  std::string file;    // the included script it came from; empty for the outermost
 };
 
-// Throws ScriptSyntaxError naming the line.
-std::vector<ScriptAction> parse_script(std::string_view text);
+// Throws ScriptSyntaxError naming the line (and the file, for a script read
+// from `file`). `file` is where the text came from: includes are read relative
+// to its folder (the working directory when empty).
+std::vector<ScriptAction> parse_script(std::string_view text,
+                                       const std::filesystem::path& file = {});
 
 // Runs the program on a headless console fed by the actions; reports to `out`.
 // Returns 0 when the program ended with every expectation met, 1 otherwise (the
