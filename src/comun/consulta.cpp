@@ -5,7 +5,7 @@
 #include "db/origen.h"
 #include "db/session.h"
 
-namespace ventas::comun::detail {
+namespace ventas::comun {
 
 db::QualifiedName tabla_maestra(std::string_view logical_name) {
   return db::QualifiedName(db::DB_ORIGEN(sesion().cod_empresa, std::string(logical_name)));
@@ -70,4 +70,4 @@ std::string_view tramo(std::string_view text, std::size_t from, std::size_t coun
   return from < text.size() ? text.substr(from, count) : std::string_view();
 }
 
-}  // namespace ventas::comun::detail
+}  // namespace ventas::comun

@@ -1,4 +1,4 @@
-// Small pieces the look-up, permission and stock routines share: where a master
+// Small pieces the common routines and the master files share: where a master
 // table lives, one statement's rows, and reading values the same way everywhere.
 #pragma once
 
@@ -10,7 +10,7 @@
 #include "db/sql.h"
 #include "db/value.h"
 
-namespace ventas::comun::detail {
+namespace ventas::comun {
 
 // "database.table" of a shared master table for the session's company; an
 // unmapped table gives a name that fails as a query, which reads as "not found".
@@ -39,4 +39,4 @@ std::string ajustado(std::string_view text, std::size_t width);
 // Characters `from` (0-based) to `from + count` of a key, or less when it is shorter.
 std::string_view tramo(std::string_view text, std::size_t from, std::size_t count);
 
-}  // namespace ventas::comun::detail
+}  // namespace ventas::comun

@@ -8,12 +8,6 @@
 
 namespace ventas::comun {
 
-using detail::ajustado;
-using detail::consulta;
-using detail::logico;
-using detail::tabla_maestra;
-using detail::texto;
-using detail::tramo;
 
 namespace {
 

@@ -54,7 +54,7 @@ std::vector<LineaBodega> leer_bodegas(std::string_view type, std::string_view co
   for (std::size_t row = 1; !result.NetErr() && row <= result.LastRec(); ++row) {
     db::Record record = result.GetRow(row);
     lines.push_back(
-        {detail::texto(record.FieldGet("nombre_bod")), record.FieldGet("stock").as_decimal()});
+        {texto(record.FieldGet("nombre_bod")), record.FieldGet("stock").as_decimal()});
   }
   return lines;
 }
@@ -84,7 +84,7 @@ void dibujar_marco(std::string_view unidad) {
 }
 
 void dibujar_bodega(int row, const LineaBodega& line) {
-  kit::say(row, 2, detail::ajustado(line.nombre, 11), "+gr/g");
+  kit::say(row, 2, ajustado(line.nombre, 11), "+gr/g");
   kit::say(row, 13, format_picture(line.stock, "@E 9,999,999.99"),
            line.stock < 0 ? "+bg/g" : "+w/g");
 }

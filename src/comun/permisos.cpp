@@ -16,8 +16,6 @@
 
 namespace ventas::comun {
 
-using detail::consulta;
-using detail::logico;
 
 namespace {
 
@@ -142,7 +140,7 @@ bool SISTEMA_PERMITE_BOD_EMPRESAS(std::string_view accessCode, std::string_view 
                                   std::string_view database, int warehouse, std::string_view user,
                                   bool showMessage) {
   db::Server* server = db::oServer().get();
-  const std::string base = detail::base_datos_empresa(server, companyCode, database);
+  const std::string base = base_datos_empresa(server, companyCode, database);
   const Origen otra{server, base + ".", notify::error};
   return permite_bodega(otra, accessCode, warehouse, user, showMessage, aviso_breve);
 }

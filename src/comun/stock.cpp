@@ -8,7 +8,6 @@
 
 namespace ventas::comun {
 
-using detail::consulta;
 
 namespace {
 
@@ -85,7 +84,7 @@ bool SUMA_STOCK(int warehouse, std::string_view type, std::string_view code,
 Decimal STOCK_PRODUCTOEMPRESA(db::Server& server, std::string_view companyCode,
                               std::string_view database, int warehouse, std::string_view type,
                               std::string_view code, std::string_view formula) {
-  const std::string base = detail::base_datos_empresa(&server, companyCode, database);
+  const std::string base = base_datos_empresa(&server, companyCode, database);
   return leer_stock(&server, stock_de(base), warehouse, type, code, formula, 0, false);
 }
 
@@ -93,14 +92,14 @@ Decimal STOCK_PRODUCTOEMPRESA(std::string_view companyCode, std::string_view dat
                               int warehouse, std::string_view type, std::string_view code,
                               std::string_view formula) {
   db::Server* server = db::oServer().get();
-  const std::string base = detail::base_datos_empresa(server, companyCode, database);
+  const std::string base = base_datos_empresa(server, companyCode, database);
   return leer_stock(server, stock_de(base), warehouse, type, code, formula, 0, false);
 }
 
 bool SUMARSTOCKEMPRESA(db::Server& server, std::string_view companyCode, std::string_view database,
                        int warehouse, std::string_view type, std::string_view code,
                        std::string_view formula, Decimal quantity) {
-  const std::string base = detail::base_datos_empresa(&server, companyCode, database);
+  const std::string base = base_datos_empresa(&server, companyCode, database);
   return sumar_stock(&server, stock_de(base), warehouse, type, code, formula, quantity);
 }
 
@@ -108,7 +107,7 @@ bool SUMARSTOCKEMPRESA(std::string_view companyCode, std::string_view database, 
                        std::string_view type, std::string_view code, std::string_view formula,
                        Decimal quantity) {
   db::Server* server = db::oServer().get();
-  const std::string base = detail::base_datos_empresa(server, companyCode, database);
+  const std::string base = base_datos_empresa(server, companyCode, database);
   return sumar_stock(server, stock_de(base), warehouse, type, code, formula, quantity);
 }
 

@@ -27,7 +27,7 @@ Decimal numero(const db::Value& value) {
 }
 
 std::string texto(const db::Value& value) {
-  return value.kind() == db::Value::Kind::Text ? value.as_text() : comun::detail::texto(value);
+  return value.kind() == db::Value::Kind::Text ? value.as_text() : comun::texto(value);
 }
 
 db::Sql lista(std::string_view letras) {
@@ -41,7 +41,7 @@ db::Sql lista(std::string_view letras) {
 
 }  // namespace detail
 
-using comun::detail::ajustado;
+using comun::ajustado;
 using db::Sql;
 using namespace detail;
 
@@ -287,7 +287,7 @@ bool CTACTE::RutActivo(std::string_view rut, std::string_view sucursal) {
                       : Sql("select l_activo from {} where codigo_pr={} and sucur_pr={}", maestro,
                             rut, sucursal);
   Lectura lectura = leer(sql, kErrorLectura);
-  const bool activo = !lectura.filas.empty() && comun::detail::logico(lectura.filas[0][0]);
+  const bool activo = !lectura.filas.empty() && comun::logico(lectura.filas[0][0]);
   if (!activo) {
     notify::console(std::string(lEsVentas ? "Cliente" : "Proveedor") + " no activo en el sistema");
   }

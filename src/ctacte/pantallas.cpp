@@ -15,7 +15,7 @@
 
 namespace ventas::ctacte {
 
-using comun::detail::ajustado;
+using comun::ajustado;
 using db::Sql;
 
 namespace {

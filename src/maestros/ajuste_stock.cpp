@@ -34,10 +34,10 @@ struct Bodegas {
 
 Bodegas bodegas_activas() {
   Bodegas bodegas;
-  const db::FetchedRows rows = comun::detail::consulta(
+  const db::FetchedRows rows = comun::consulta(
       db::Sql("select nombre_bod, numero_bod from bodegas where l_activo order by numero_bod"));
   for (const db::Row& row : rows.rows) {
-    bodegas.nombres.push_back(db::rtrim(comun::detail::texto(row[0])));
+    bodegas.nombres.push_back(db::rtrim(comun::texto(row[0])));
     bodegas.numeros.push_back(static_cast<int>(row[1].as_decimal().to_int()));
   }
   return bodegas;

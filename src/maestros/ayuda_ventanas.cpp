@@ -15,8 +15,8 @@
 
 namespace ventas::maestros {
 
-using comun::detail::consulta;
-using comun::detail::texto;
+using comun::consulta;
+using comun::texto;
 using detail::caracteres;
 
 namespace {

@@ -21,10 +21,10 @@
 
 namespace ventas::maestros {
 
-using comun::detail::ajustado;
-using comun::detail::consulta;
-using comun::detail::logico;
-using comun::detail::texto;
+using comun::ajustado;
+using comun::consulta;
+using comun::logico;
+using comun::texto;
 
 namespace {
 

@@ -15,12 +15,12 @@
 
 namespace ventas::maestros {
 
-using comun::detail::ajustado;
-using comun::detail::consulta;
-using comun::detail::logico;
-using comun::detail::tabla_maestra;
-using comun::detail::texto;
-using comun::detail::tramo;
+using comun::ajustado;
+using comun::consulta;
+using comun::logico;
+using comun::tabla_maestra;
+using comun::texto;
+using comun::tramo;
 
 namespace {
 

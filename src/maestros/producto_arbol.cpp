@@ -10,7 +10,7 @@
 
 namespace ventas::maestros {
 
-using comun::detail::consulta;
+using comun::consulta;
 
 namespace {
 
@@ -84,7 +84,7 @@ bool eliminar_hoja(NodoArbol nodo, std::string_view descripcion) {
   const std::string prefijo = detail::con_ceros(nodo.fam, 2) + detail::con_ceros(nodo.sub, 2) +
                               detail::con_ceros(nodo.subsub, 2);
   if (tiene(db::Sql("select count(*) as cantidad from {} where left(codi_prod,6)={}",
-                    comun::detail::tabla_maestra("prodvtas"), prefijo))) {
+                    comun::tabla_maestra("prodvtas"), prefijo))) {
     kit::MSGSTOP("ERROR: Existen productos");
     return false;
   }

@@ -16,8 +16,8 @@
 
 namespace ventas::maestros {
 
-using comun::detail::consulta;
-using comun::detail::texto;
+using comun::consulta;
+using comun::texto;
 using detail::caracteres;
 
 namespace {
@@ -32,7 +32,7 @@ class AyudaProductos {
         elige_bodega_(elige_bodega),
         aviso_(aviso) {
     const std::string code = empresa.empty() ? comun::sesion().cod_empresa : std::string(empresa);
-    base_ = comun::detail::base_datos_empresa(db::oServer().get(), code, "");
+    base_ = comun::base_datos_empresa(db::oServer().get(), code, "");
     productos_ = db::DB_ORIGEN(code, "prodvtas");
     armar();
     cargar_bodegas(bodega);

@@ -10,9 +10,9 @@
 
 namespace ventas::maestros {
 
-using comun::detail::consulta;
-using comun::detail::logico;
-using comun::detail::texto;
+using comun::consulta;
+using comun::logico;
+using comun::texto;
 
 namespace {
 
@@ -90,7 +90,7 @@ void cargar_ficha(kit::Form& form, std::string_view code) {
       "select codi_prod, desc_prod, unid_med, moneda, cuenta, stock_min, stock_max, costo_cst, "
       "prec_vta, l_activo, l_ctrl_stk, cod_impuesto_esp, tipo_articulo, ignorar_impuesto_vta, "
       "ignorar_impuesto_cpa from {} where codi_prod={}",
-      comun::detail::tabla_maestra("prodvtas"), code));
+      comun::tabla_maestra("prodvtas"), code));
   if (rows.rows.empty()) return;
   const db::Row& r = rows.rows[0];
   form.get<kit::TextBox>("txt_descripcion").set_value(db::rtrim(texto(r[1])));

@@ -11,7 +11,7 @@
 
 namespace ventas::maestros {
 
-using comun::detail::tabla_maestra;
+using comun::tabla_maestra;
 using detail::con_ceros;
 
 namespace {

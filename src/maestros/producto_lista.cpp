@@ -10,10 +10,10 @@
 
 namespace ventas::maestros {
 
-using comun::detail::consulta;
-using comun::detail::logico;
-using comun::detail::tabla_maestra;
-using comun::detail::texto;
+using comun::consulta;
+using comun::logico;
+using comun::tabla_maestra;
+using comun::texto;
 using detail::caracteres;
 
 namespace {
