@@ -117,6 +117,7 @@ std::string siguiente_codigo(std::string_view prefijo) {
 
 bool GRABARPRODUCTO(bool lAdd, std::string& cCode, int nFam, int nSub, int nSubSub,
                     const FichaProducto& ficha) {
+  if (!db::texto_permitido(ficha.descripcion) || !db::texto_permitido(ficha.unidad)) return false;
   if (lAdd) {
     const std::string prefijo = prefijo_clasificacion(nFam, nSub, nSubSub);
     if (prefijo.empty()) return false;
