@@ -144,7 +144,9 @@ int campos_identidad(kit::Gets& gets, FichaUsuario& f, bool agregar, std::string
                      bool& clave_cambiada, int left, int right) {
   int row = 9;
   if (agregar)
-    gets.add(row, left, "Usuario:", f.usuario).valid([&f] { return login_nuevo_valido(f); });
+    gets.add(row, left, "Usuario:", f.usuario).valid([&f] {
+      return db::texto_permitido(f.usuario) && login_nuevo_valido(f);
+    });
   ++row;
   gets.add(row++, left, "Nombre :", f.nombre).valid([&f] {
     return !trim(f.nombre).empty() && db::texto_permitido(f.nombre);
