@@ -19,9 +19,10 @@ endfunction()
 # Tests that need the private database server name the "database" fixture,
 # which starts a throw-away server before them and stops it afterwards. Suites
 # whose tests create or change the server's shared databases (`sistemas`, the
-# demo group) take LOCK sistemas, so they never run at the same time.
+# demo group) take LOCK sistemas, so they never run at the same time. SERIAL
+# suites change the server for everyone (its global settings) and run alone.
 function(ventas_tests name)
-  cmake_parse_arguments(ARG "DATABASE" "LOCK" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "DATABASE;SERIAL" "LOCK" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
@@ -34,6 +35,9 @@ function(ventas_tests name)
   endif()
   if(ARG_LOCK)
     list(APPEND props RESOURCE_LOCK ${ARG_LOCK})
+  endif()
+  if(ARG_SERIAL)
+    list(APPEND props RUN_SERIAL TRUE)
   endif()
   if(props)
     set(props PROPERTIES ${props})

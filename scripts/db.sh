@@ -114,6 +114,35 @@ sync-binlog=1
 expire-logs-days=14
 CNF
   fi
+  append_tls_options
+}
+
+# A throw-away CA and a server certificate for 127.0.0.1 and localhost, made
+# once in the server's folder, so that connections may ask for TLS (the tests
+# prove encrypted links with them). The server accepts TLS but does not demand it.
+TLS_DIR=$DIR/tls
+append_tls_options() {
+  command -v openssl >/dev/null || return 0
+  if [ ! -f "$TLS_DIR/server-cert.pem" ]; then
+    mkdir -p "$TLS_DIR"
+    (
+      cd "$TLS_DIR"
+      umask 077
+      openssl req -x509 -newkey rsa:2048 -nodes -days 3650 -subj "/CN=Ventas test CA" \
+        -keyout ca-key.pem -out ca.pem
+      openssl req -newkey rsa:2048 -nodes -subj "/CN=127.0.0.1" \
+        -keyout server-key.pem -out server.csr
+      printf 'subjectAltName=IP:127.0.0.1,DNS:localhost\n' >server.ext
+      openssl x509 -req -in server.csr -CA ca.pem -CAkey ca-key.pem -CAcreateserial \
+        -days 3650 -extfile server.ext -out server-cert.pem
+      chmod 644 ca.pem
+    ) >"$DIR/tls.log" 2>&1 || { echo "db.sh: no TLS (see $DIR/tls.log)" >&2; return 0; }
+  fi
+  cat >>"$CNF" <<CNF
+ssl-ca=$TLS_DIR/ca.pem
+ssl-cert=$TLS_DIR/server-cert.pem
+ssl-key=$TLS_DIR/server-key.pem
+CNF
 }
 
 write_client_cnf() {

@@ -56,7 +56,8 @@ void cargar(kit::LocalTable& tabla, const db::Sql& condicion) {
   kit::say(33, 55, "(" + std::to_string(tabla.count()) + ")", "+g/b");
 }
 
-// The search by the name: its beginning, or anywhere in it (the F8 filter).
+// The search by the name: its beginning, or anywhere in it (the F8 filter), the
+// typed text taken literally.
 void buscar(kit::Browse& list, bool filtro) {
   {
     kit::ScreenGuard keep(20, 50, 22, 65);
@@ -64,8 +65,8 @@ void buscar(kit::Browse& list, bool filtro) {
     kit::say(21, 52, "Buscando...", "+gr/r");
     kit::console().refresh();
     const std::string& texto = list.search_text();
-    cargar(list.table(),
-           db::Sql(" where nombre like {}", filtro ? "%" + texto + "%" : texto + "%"));
+    cargar(list.table(), db::Sql(" where nombre like {}",
+                                 filtro ? db::like_contains(texto) : db::like_prefix(texto)));
   }
   if (filtro) kit::say(33, 80, "(filtro)", "+g/b");
   list.to_first_line();

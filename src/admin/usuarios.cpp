@@ -144,12 +144,16 @@ int campos_identidad(kit::Gets& gets, FichaUsuario& f, bool agregar, std::string
                      bool& clave_cambiada, int left, int right) {
   int row = 9;
   if (agregar)
-    gets.add(row, left, "Usuario:", f.usuario).valid([&f] { return login_nuevo_valido(f); });
+    gets.add(row, left, "Usuario:", f.usuario).valid([&f] {
+      return db::texto_permitido(f.usuario) && login_nuevo_valido(f);
+    });
   ++row;
-  gets.add(row++, left, "Nombre :", f.nombre).valid([&f] { return !trim(f.nombre).empty(); });
+  gets.add(row++, left, "Nombre :", f.nombre).valid([&f] {
+    return !trim(f.nombre).empty() && db::texto_permitido(f.nombre);
+  });
   kit::DISPLINEA(row++, left - 2, right);
   gets.add(row++, left, "Mail      :", f.mail).valid([&f] {
-    return !f.con_mail() || f.mail.find('@') != std::string::npos;
+    return (!f.con_mail() || f.mail.find('@') != std::string::npos) && db::texto_permitido(f.mail);
   });
   const int clave_row = row++;
   gets.add(clave_row, left, "Clave Mail:", mascara).when([&, clave_row, left] {

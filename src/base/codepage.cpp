@@ -133,6 +133,23 @@ std::string cp1252_to_utf8(std::string_view cp1252) {
   return Converter("UTF-8", "CP1252").run(cp1252, from_cp1252_fallback);
 }
 
+namespace {
+bool is_ascii(std::string_view text) {
+  for (char c : text)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+}  // namespace
+
+std::string cp1252_storable(std::string_view utf8) {
+  if (is_ascii(utf8)) return std::string(utf8);
+  return cp1252_to_utf8(utf8_to_cp1252(utf8));
+}
+
+bool fits_cp1252(std::string_view utf8) {
+  return is_ascii(utf8) || cp1252_storable(utf8) == utf8;
+}
+
 std::string utf8_to_latin1(std::string_view utf8) {
   return from_utf8("ISO-8859-1", utf8, replace_one_character);
 }

@@ -19,6 +19,13 @@ std::string utf8_to_cp1252(std::string_view utf8);
 // so every byte survives a round trip.
 std::string cp1252_to_utf8(std::string_view cp1252);
 
+// UTF-8 text as a Windows-1252 column keeps it, back in UTF-8: characters the
+// code page lacks (Chinese, emoji...) become "?". ASCII text is returned as it is
+// without conversion.
+std::string cp1252_storable(std::string_view utf8);
+// Whether every character of the UTF-8 text exists in Windows-1252.
+bool fits_cp1252(std::string_view utf8);
+
 std::string utf8_to_latin1(std::string_view utf8);
 std::string latin1_to_utf8(std::string_view latin1);
 

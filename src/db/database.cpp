@@ -48,7 +48,7 @@ void DataBase::set_error(std::string error, std::string error_db) {
 
 bool DataBase::conexion(const std::string& ip, const std::string& database, const std::string& user,
                         const std::string& password, bool autoCommit) {
-  auto server = Server::at(ip, user, password);
+  auto server = Server::at(ip, user, password, opciones);
   if (server->NetErr()) {
     set_error("ERROR => No se puede conectar con servidor " + ip, server->Error());
     oServer.reset();

@@ -69,6 +69,9 @@ class DataBase {
   bool lAutoCommit = false;
   std::string cDateConexion;  // when the connection was made, "dd/mm/yyyy hh:mm:ss"
   bool lDebug = false;
+  // Timeouts and encryption of every connection it makes (the session's
+  // settings for the same address, set by whoever opens it).
+  ConnectionOptions opciones;
 
  private:
   void clear_error();

@@ -345,17 +345,42 @@ void fetch_rows(MYSQL_RES* result, QueryResult::Impl& out) {
 }
 }  // namespace
 
+namespace {
+constexpr char kModeNotSet[] = "No se puede fijar el modo SQL de la sesión: ";
+
+void set_options(MYSQL* mysql, const ConnectionOptions& options) {
+  mysql_optionsv(mysql, MYSQL_SET_CHARSET_NAME, "utf8mb4");
+  mysql_optionsv(mysql, MYSQL_OPT_CONNECT_TIMEOUT, &options.connect_timeout);
+  mysql_optionsv(mysql, MYSQL_OPT_READ_TIMEOUT, &options.read_timeout);
+  mysql_optionsv(mysql, MYSQL_OPT_WRITE_TIMEOUT, &options.write_timeout);
+  if (!options.tls.required) return;
+  const my_bool on = 1;
+  mysql_optionsv(mysql, MYSQL_OPT_SSL_ENFORCE, &on);
+  mysql_optionsv(mysql, MYSQL_OPT_SSL_VERIFY_SERVER_CERT, &on);
+  if (!options.tls.ca_file.empty()) {
+    mysql_optionsv(mysql, MYSQL_OPT_SSL_CA, options.tls.ca_file.c_str());
+  }
+}
+
+// The library never reconnects on its own (MYSQL_OPT_RECONNECT stays off), so
+// setting the mode once per connection covers every statement sent on it.
+bool set_session_mode(MYSQL* mysql) {
+  const std::string statement = std::string("set session sql_mode='") + kSessionSqlMode + "'";
+  return mysql_real_query(mysql, statement.data(), statement.size()) == 0;
+}
+}  // namespace
+
 Server::Server(const std::string& host, const std::string& user, const std::string& password,
-               unsigned port)
+               unsigned port, const ConnectionOptions& options)
     : impl_(std::make_unique<Impl>()) {
   init_client_library();
   impl_->mysql = mysql_init(nullptr);
-  mysql_optionsv(impl_->mysql, MYSQL_SET_CHARSET_NAME, "utf8mb4");
-  unsigned timeout_seconds = 10;
-  mysql_optionsv(impl_->mysql, MYSQL_OPT_CONNECT_TIMEOUT, &timeout_seconds);
-  if (!mysql_real_connect(impl_->mysql, host.c_str(), user.c_str(), password.c_str(), nullptr, port,
-                          nullptr, 0)) {
+  set_options(impl_->mysql, options);
+  const bool linked = mysql_real_connect(impl_->mysql, host.c_str(), user.c_str(), password.c_str(),
+                                         nullptr, port, nullptr, 0) != nullptr;
+  if (!linked || !set_session_mode(impl_->mysql)) {
     impl_->remember_error();
+    if (linked) impl_->error = kModeNotSet + impl_->error;
     impl_->close();
     net_error_ = true;
     return;
@@ -366,7 +391,7 @@ Server::Server(const std::string& host, const std::string& user, const std::stri
 }
 
 std::shared_ptr<Server> Server::at(const std::string& address, const std::string& user,
-                                   const std::string& password) {
+                                   const std::string& password, const ConnectionOptions& options) {
   std::string host = address;
   unsigned port = kDefaultPort;
   const std::size_t colon = address.rfind(':');
@@ -375,10 +400,39 @@ std::shared_ptr<Server> Server::at(const std::string& address, const std::string
     host = address.substr(0, colon);
     port = static_cast<unsigned>(std::stoul(address.substr(colon + 1)));
   }
-  return std::make_shared<Server>(host, user, password, port);
+  return std::make_shared<Server>(host, user, password, port, options);
 }
 
 Server::~Server() = default;
+
+namespace {
+unsigned seconds(const Settings& settings, std::string_view key, unsigned fallback) {
+  const long long value = settings.get_int("base_datos", key, fallback);
+  if (value < 1 || value > 86400) {
+    throw SettingsError(settings.origin() + " [base_datos] " + std::string(key) +
+                        ": se esperaba un número de segundos entre 1 y 86400");
+  }
+  return static_cast<unsigned>(value);
+}
+
+TlsOptions tls_options(const Settings& settings, std::string_view server_key) {
+  const std::string key(server_key);
+  const std::string mode = settings.get("servidores", key + "_ssl");
+  if (mode != "" && mode != "off" && mode != "required") {
+    throw SettingsError(settings.origin() + " [servidores] " + key +
+                        "_ssl: se esperaba \"required\" u \"off\"");
+  }
+  return {mode == "required", settings.get("servidores", key + "_ssl_ca")};
+}
+}  // namespace
+
+ConnectionOptions connection_options(const Settings& settings, std::string_view server_key) {
+  const ConnectionOptions defaults;
+  return {seconds(settings, "espera_conexion", defaults.connect_timeout),
+          seconds(settings, "espera_lectura", defaults.read_timeout),
+          seconds(settings, "espera_escritura", defaults.write_timeout),
+          tls_options(settings, server_key)};
+}
 
 bool Server::connected() const {
   return impl_->connected;

@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/settings.h"
 #include "db/sql.h"
 #include "db/value.h"
 
@@ -27,6 +28,35 @@ namespace ventas::db {
 // What a statement gets when there is no connection to send it on.
 inline constexpr char kNoConnection[] = "No connection to server";
 inline constexpr unsigned kServerGone = 2006;
+
+// The SQL mode every connection sets for its own session, whatever the server's
+// global mode: the escaping of Sql needs backslash escapes (NO_BACKSLASH_ESCAPES
+// off), and the program is written for strict mode.
+inline constexpr char kSessionSqlMode[] =
+    "ONLY_FULL_GROUP_BY,STRICT_TRANS_TABLES,STRICT_ALL_TABLES,ERROR_FOR_DIVISION_BY_ZERO,"
+    "NO_ENGINE_SUBSTITUTION";
+
+// Encryption of the link to one server entry of the settings file.
+struct TlsOptions {
+  bool required = false;  // encrypted, with the server's certificate and name verified, or no link
+  std::string ca_file;    // PEM of the CA that signs the server's certificate; empty: system store
+};
+
+// How a connection is made. A server that does not answer within a timeout
+// (seconds) ends the wait as a lost connection, so a station never hangs on a
+// frozen server or a dead link.
+struct ConnectionOptions {
+  unsigned connect_timeout = 10;
+  unsigned read_timeout = 60;
+  unsigned write_timeout = 60;
+  TlsOptions tls;
+};
+
+// The options of the server entry `server_key` ("localhost", "remoto1"...) of the
+// settings file: timeouts from [base_datos], encryption from [servidores].
+// SettingsError for a value that is not a positive number of seconds or an
+// unknown encryption mode.
+ConnectionOptions connection_options(const Settings& settings, std::string_view server_key);
 
 using Row = std::vector<Value>;
 using Rows = std::vector<Row>;
@@ -100,15 +130,18 @@ struct FetchedRows {
   bool NetErr() const { return error_number != 0; }
 };
 
-// One connection to the server, speaking utf8mb4. Statements run one at a time.
+// One connection to the server, speaking utf8mb4 in the session SQL mode above.
+// Statements run one at a time. A connection on which that mode cannot be set
+// is refused like one that cannot be made.
 class Server {
  public:
   static constexpr unsigned kDefaultPort = 3306;
   Server(const std::string& host, const std::string& user, const std::string& password,
-         unsigned port = kDefaultPort);
+         unsigned port = kDefaultPort, const ConnectionOptions& options = {});
   // Connects to an address as the settings file writes it: "host" or "host:port".
   static std::shared_ptr<Server> at(const std::string& address, const std::string& user,
-                                    const std::string& password);
+                                    const std::string& password,
+                                    const ConnectionOptions& options = {});
   ~Server();
   Server(const Server&) = delete;
   Server& operator=(const Server&) = delete;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "base/codepage.h"
 #include "base/notify.h"
 
 namespace ventas::db {
@@ -94,6 +95,12 @@ Date FECHAACTUAL(const Clock& clock) {
 
 std::string DATATOSQL(std::string_view text) {
   return escape_text(text);
+}
+
+bool texto_permitido(std::string_view text) {
+  if (fits_cp1252(text)) return true;
+  notify::console(kTextoNoPermitido);
+  return false;
 }
 
 std::string rtrim(std::string_view text) {

@@ -50,6 +50,12 @@ Date FECHAACTUAL(const Clock& clock = real_clock());
 // Text escaped for use inside a single-quoted literal.
 std::string DATATOSQL(std::string_view text);
 
+// Whether text typed in a field can be stored as it is: the tables hold
+// Windows-1252, and the formatter would store anything else as "?". When it
+// cannot, "Texto contiene caracteres no permitidos" in the console.
+inline constexpr char kTextoNoPermitido[] = "Texto contiene caracteres no permitidos";
+bool texto_permitido(std::string_view text);
+
 // Blanks at the right removed (texts come padded to their column's width).
 std::string rtrim(std::string_view text);
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "base/codepage.h"
+
 namespace ventas::db {
 
 namespace {
@@ -9,6 +11,27 @@ bool is_name_char(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
 }
 }  // namespace
+
+namespace {
+// LIKE's escape character is the backslash, as the session's SQL mode keeps it.
+std::string like_literal(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + 2);
+  for (char c : text) {
+    if (c == '\\' || c == '%' || c == '_') out += '\\';
+    out += c;
+  }
+  return out;
+}
+}  // namespace
+
+LikePattern like_contains(std::string_view text) {
+  return {"%" + like_literal(text) + "%"};
+}
+
+LikePattern like_prefix(std::string_view text) {
+  return {like_literal(text) + "%"};
+}
 
 bool is_valid_name(std::string_view name) {
   return !name.empty() && std::all_of(name.begin(), name.end(), is_name_char);
@@ -58,7 +81,7 @@ Sql& Sql::operator+=(const Sql& more) {
 
 void Sql::append(std::string_view text) {
   text_ += '\'';
-  text_ += escape_text(text);
+  text_ += escape_text(cp1252_storable(text));
   text_ += '\'';
 }
 

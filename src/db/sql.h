@@ -7,8 +7,9 @@
 //   Sql("select * from usuarios where usuario={} and l_activo={}", usuario, true)
 //   Sql("select {} from {}", Name(columna), QualifiedName(DB_ORIGEN(empresa, "cliente")))
 //
-// Value forms: text 'escaped', Decimal and integers as plain numbers, bool as
-// true/false, Date as 'YYYY-MM-DD' (the empty date as NULL), an absent Value and
+// Value forms: text 'escaped' (characters that the latin1 tables cannot hold
+// become "?", so no statement fails on them), a LikePattern as text, Decimal and integers as plain
+// numbers, bool as true/false, Date as 'YYYY-MM-DD' (the empty date as NULL), an absent Value and
 // nullptr as NULL, a nested Sql as its own text.
 #pragma once
 
@@ -35,6 +36,16 @@ struct QualifiedName {
   explicit QualifiedName(std::string name) : text(std::move(name)) {}
   std::string text;
 };
+
+// A text searched literally by LIKE: the backslash, "%" and "_" it holds lose
+// their meaning as pattern characters.
+//   Sql("... where nombre like {}", like_contains(typed))   anywhere in the column
+//   Sql("... where nombre like {}", like_prefix(typed))     at its beginning
+struct LikePattern {
+  std::string text;  // the pattern, before quoting
+};
+LikePattern like_contains(std::string_view text);
+LikePattern like_prefix(std::string_view text);
 
 bool is_valid_name(std::string_view name);
 bool is_valid_qualified_name(std::string_view name);
@@ -102,6 +113,7 @@ class Sql {
   void append(std::string_view text);
   void append(const std::string& text) { append(std::string_view(text)); }
   void append(const char* text) { append(std::string_view(text)); }
+  void append(const LikePattern& pattern) { append(std::string_view(pattern.text)); }
   void append(bool logical);
   void append(Decimal number);
   void append(Date date);

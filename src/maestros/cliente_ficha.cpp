@@ -103,22 +103,28 @@ void campos_clave(kit::Gets& gets, FichaCliente& f, bool nuevo) {
   });
 }
 
+// Free texts are refused at the field when the tables could not store them.
 void campos_datos(kit::Gets& gets, FichaCliente& f) {
-  gets.add(10, kCol, "Nombre:", f.nombre).valid([&f] { return !trim(f.nombre).empty(); });
-  gets.add(11, kCol, "Dirección:", f.direccion);
-  gets.add(12, kCol, "Comuna:", f.comuna);
-  gets.add(13, kCol, "Ciudad:", f.ciudad);
-  gets.add(14, kCol, "Fono:", f.fono);
-  gets.add(15, kCol, "Nombre Fantasía:", f.fantasia);
-  gets.add(16, kCol, "Mail:", f.mail);
-  gets.add(17, kCol, "Giro:", f.giro);
-  gets.add(20, kCol, "Dirección:", f.direccion_despacho, "@S58");
-  gets.add(21, kCol, "Comuna:", f.comuna_despacho).when([&f] {
-    return !trim(f.direccion_despacho).empty();
+  const auto texto = [](std::string& campo) {
+    return [&campo] { return db::texto_permitido(campo); };
+  };
+  gets.add(10, kCol, "Nombre:", f.nombre).valid([&f] {
+    return !trim(f.nombre).empty() && db::texto_permitido(f.nombre);
   });
-  gets.add(22, kCol, "Ciudad:", f.ciudad_despacho).when([&f] {
-    return !trim(f.comuna_despacho).empty();
-  });
+  gets.add(11, kCol, "Dirección:", f.direccion).valid(texto(f.direccion));
+  gets.add(12, kCol, "Comuna:", f.comuna).valid(texto(f.comuna));
+  gets.add(13, kCol, "Ciudad:", f.ciudad).valid(texto(f.ciudad));
+  gets.add(14, kCol, "Fono:", f.fono).valid(texto(f.fono));
+  gets.add(15, kCol, "Nombre Fantasía:", f.fantasia).valid(texto(f.fantasia));
+  gets.add(16, kCol, "Mail:", f.mail).valid(texto(f.mail));
+  gets.add(17, kCol, "Giro:", f.giro).valid(texto(f.giro));
+  gets.add(20, kCol, "Dirección:", f.direccion_despacho, "@S58").valid(texto(f.direccion_despacho));
+  gets.add(21, kCol, "Comuna:", f.comuna_despacho)
+      .when([&f] { return !trim(f.direccion_despacho).empty(); })
+      .valid(texto(f.comuna_despacho));
+  gets.add(22, kCol, "Ciudad:", f.ciudad_despacho)
+      .when([&f] { return !trim(f.comuna_despacho).empty(); })
+      .valid(texto(f.ciudad_despacho));
 }
 
 void campos_venta(kit::Gets& gets, FichaCliente& f, const FichaCliente& guardada, bool nuevo,

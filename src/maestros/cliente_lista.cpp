@@ -55,12 +55,12 @@ void cargar(kit::LocalTable& tabla, const db::Sql& sql) {
 }
 
 // Words are compared in the table's own code page, so "PEÑA" matches what the
-// stations stored.
+// stations stored; "%", "_" and the backslash typed are searched as themselves.
 db::Sql condicion_palabras(const std::string& texto) {
   db::Sql condicion(" where (");
   bool primera = true;
   for (const std::string& palabra : CTOARR(texto)) {
-    const std::string patron = "%" + palabra + "%";
+    const db::LikePattern patron = db::like_contains(palabra);
     if (!primera) condicion += db::Sql(" and ");
     condicion += db::Sql(
         "(nombre_cl like convert({} using latin1) or concat(numero_cl,'-',digito_cl) like "
@@ -80,7 +80,7 @@ void buscar(kit::Browse& lista, bool filtro) {
     const std::string& texto = lista.search_text();
     const db::Sql condicion =
         filtro ? condicion_palabras(texto)
-               : db::Sql(" where nombre_cl like convert({} using latin1)", texto + "%");
+               : db::Sql(" where nombre_cl like convert({} using latin1)", db::like_prefix(texto));
     cargar(lista.table(), db::Sql("{}{} order by nombre_cl", db::Sql(kColumnas), condicion));
   }
   if (filtro) kit::say(28, 80, "(filtro)", "+gr/bg");

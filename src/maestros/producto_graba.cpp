@@ -170,6 +170,7 @@ std::string prefijo_clasificacion(int nFam, int nSub, int nSubSub) {
 
 bool GRABARPRODUCTO(db::Server& server, bool lAdd, std::string& cCode, int nFam, int nSub,
                     int nSubSub, const FichaProducto& ficha) {
+  if (!db::texto_permitido(ficha.descripcion) || !db::texto_permitido(ficha.unidad)) return false;
   if (!lAdd) return modificar_producto(server, cCode, ficha);
   const std::string prefijo = prefijo_clasificacion(nFam, nSub, nSubSub);
   if (prefijo.empty()) return false;

@@ -8,7 +8,7 @@ namespace ventas::sesion {
 
 std::shared_ptr<db::Server> conectar(const std::string& address) {
   const Configuracion& c = configuracion();
-  return db::Server::at(address, c.usuario_bd, c.clave_bd);
+  return db::Server::at(address, c.usuario_bd, c.clave_bd, c.opciones_de(address));
 }
 
 void RECONECTAR(const std::string& serverAddress, const std::string& database) {

@@ -8,7 +8,8 @@
 
 namespace ventas::sesion {
 
-// A new connection with the shared account of the settings file.
+// A new connection with the shared account of the settings file, with the
+// timeouts and encryption of the server entry of that address.
 std::shared_ptr<db::Server> conectar(const std::string& address);
 
 // A new connection replaces `oServer` (the session variables stay) and selects

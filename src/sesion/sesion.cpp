@@ -43,13 +43,19 @@ Sesion& actual() {
 
 Configuracion Configuracion::desde(const Settings& settings) {
   Configuracion c;
-  c.servidores = {
-      {" LocalHost.        ", settings.get("servidores", "localhost"), true},
-      {" Conexión Local   ", settings.get("servidores", "local"), true},
-      {" Conexión Remota 1 ", settings.get("servidores", "remoto1"), false},
-      {" Conexión Remota 2 ", settings.get("servidores", "remoto2"), false},
-      {"    Cancelar       ", "", false},
+  const auto entrada = [&settings](const char* texto, const char* clave, bool local) {
+    return Servidor{texto, settings.get("servidores", clave), local,
+                    db::connection_options(settings, clave)};
   };
+  c.servidores = {
+      entrada(" LocalHost.        ", "localhost", true),
+      entrada(" Conexión Local   ", "local", true),
+      entrada(" Conexión Remota 1 ", "remoto1", false),
+      entrada(" Conexión Remota 2 ", "remoto2", false),
+      {"    Cancelar       ", "", false, {}},
+  };
+  c.conexion = db::connection_options(settings, "");
+  c.conexion.tls = {};
   c.usuario_bd = leer(settings, "base_datos", "usuario", c.usuario_bd);
   c.clave_bd = settings.get("base_datos", "clave");
   c.empresa_principal = leer(settings, "base_datos", "empresa_principal", c.empresa_principal);
@@ -59,6 +65,12 @@ Configuracion Configuracion::desde(const Settings& settings) {
       leer(settings, "claves", "usuario_desarrollador", c.usuario_desarrollador);
   c.carpeta_temporal = leer(settings, "carpetas", "temporal", c.carpeta_temporal);
   return c;
+}
+
+const db::ConnectionOptions& Configuracion::opciones_de(const std::string& direccion) const {
+  for (const Servidor& servidor : servidores)
+    if (!direccion.empty() && servidor.direccion == direccion) return servidor.opciones;
+  return conexion;
 }
 
 Configuracion& configuracion() {

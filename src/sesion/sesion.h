@@ -10,6 +10,7 @@
 
 #include "base/settings.h"
 #include "comun/sesion_actual.h"
+#include "db/server.h"
 
 namespace ventas::sesion {
 
@@ -44,6 +45,7 @@ struct Servidor {
   std::string texto;      // the menu line
   std::string direccion;  // "host" or "host:port"; empty for "Cancelar"
   bool es_local = false;
+  db::ConnectionOptions opciones;  // timeouts and encryption of the link
 };
 
 // What the login and the company switch read from the settings file. Secrets
@@ -57,8 +59,11 @@ struct Configuracion {
   std::string maestra_cambio_empresa;
   std::string usuario_desarrollador = "tquiller";
   std::string carpeta_temporal = "temp";
+  db::ConnectionOptions conexion;  // timeouts of the file, no encryption
 
   static Configuracion desde(const Settings& settings);
+  // The options of the menu entry with that address; `conexion` for any other.
+  const db::ConnectionOptions& opciones_de(const std::string& direccion) const;
 };
 
 Configuracion& configuracion();

@@ -83,6 +83,26 @@ TEST_F(UsuariosTest, RightMovesDownTheList) {
   EXPECT_EQ(typed, "tquiller|");
 }
 
+// "%" and "_" typed in the search find names that hold them, not every name.
+TEST_F(UsuariosTest, PatternCharactersTypedAreSearchedLiterally) {
+  as_user("demo");
+  when_waiting(contains("(4)"));
+  type("%\n");
+  when_waiting([](const std::string& screen) {
+    lacks("Carolina Fuentes")(screen);
+    contains("(0)")(screen);
+  });
+  key(kit::Key::Del);
+  type("_");
+  key(kit::Key::F8);
+  when_waiting([](const std::string& screen) {
+    lacks("Carolina Fuentes")(screen);
+    contains("(filtro)")(screen);
+  });
+  key(kit::Key::Esc);
+  ABM_USUARIOS();
+}
+
 TEST_F(UsuariosTest, OnAnEmptyListEnterF4AndCtrlEnterDoNothing) {
   as_user("demo");
   type("ZZZ\n");

@@ -1,8 +1,11 @@
 // No text reaches a statement unescaped and no bad name reaches it at all:
 // hostile texts come back from the server byte for byte through every helper
-// that takes a value, and names outside [A-Za-z0-9_] stop the statement.
+// that takes a value (but for characters a latin1 table cannot hold, which
+// arrive as "?"), and names outside [A-Za-z0-9_] stop the statement.
 #include <gtest/gtest.h>
 #include <mysql.h>
+
+#include <map>
 
 #include "db/database.h"
 #include "db/session.h"
@@ -24,9 +27,20 @@ const std::vector<std::string>& hostile_texts() {
       "\\' or 1=1 --",
       "ñandú €uro 日本 😀",
       "日\\' or 1=1 --",  // a multibyte character right before the escape
+      "€\\' or 1=1 --",   // one that the tables' code page holds
       std::string(10240, 'x') + "'\\",
   };
   return texts;
+}
+
+// What a latin1 column keeps of a text: characters outside Windows-1252 are "?".
+std::string kept(const std::string& text) {
+  static const std::map<std::string, std::string> outside{
+      {"ñandú €uro 日本 😀", "ñandú €uro ?? ?"},
+      {"日\\' or 1=1 --", "?\\' or 1=1 --"},
+  };
+  const auto found = outside.find(text);
+  return found == outside.end() ? text : found->second;
 }
 
 class SqlTest : public DbTest {
@@ -35,7 +49,7 @@ class SqlTest : public DbTest {
     DbTest::SetUp();
     admin.execute("create table " + scratch.name() +
                   ".textos (id int auto_increment primary key, texto mediumtext, "
-                  "n int not null default 0) character set utf8mb4");
+                  "n int not null default 0) character set latin1");
     admin.execute("create table " + scratch.name() + ".x (id int)");
   }
   // What the table holds, read by the administrator's connection.
@@ -47,24 +61,25 @@ class SqlTest : public DbTest {
 TEST_F(SqlTest, HostileTextsComeBackUnchangedThroughEveryHelper) {
   for (const std::string& text : hostile_texts()) {
     SCOPED_TRACE(text.substr(0, 40));
+    const std::string back = kept(text);
     ASSERT_TRUE(EJECUTA_SQL(Sql("insert into textos (texto) values ({})", text)));
     const std::int64_t id = LAST_ID();
-    EXPECT_EQ(stored("id=" + std::to_string(id)), text);
+    EXPECT_EQ(stored("id=" + std::to_string(id)), back);
 
     Rows rows = SQL_SELECTARR(Sql("select id, texto from textos where texto={}", text));
     ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0][1].as_text(), text);  // mediumtext is never padded
+    EXPECT_EQ(rows[0][1].as_text(), back);  // mediumtext is never padded
     HashRows maps = SQL_SELECTARRHASH(Sql("select texto from textos where texto={}", text));
     ASSERT_EQ(maps.size(), 1u);
-    EXPECT_EQ(maps[0].at("texto").as_text(), text);
+    EXPECT_EQ(maps[0].at("texto").as_text(), back);
 
     DataBase db;
     db.setServer(server);
     ASSERT_TRUE(db.ejecutaDb(Sql("update textos set texto={} where id={}", text + "2", id)));
-    EXPECT_EQ(stored("id=" + std::to_string(id)), text + "2");
+    EXPECT_EQ(stored("id=" + std::to_string(id)), back + "2");
     Rows trimmed = db.selectArr(Sql("select texto from textos where texto={}", text + "2"));
     ASSERT_EQ(trimmed.size(), 1u);
-    EXPECT_EQ(trimmed[0][0].as_text(), text + "2");
+    EXPECT_EQ(trimmed[0][0].as_text(), back + "2");
 
     Transaction transaction(*server);
     ASSERT_TRUE(transaction.execute(Sql("update textos set texto={} where id={}", text, id)));
@@ -147,6 +162,61 @@ TEST_F(SqlTest, FragmentsJoinIntoOneStatement) {
   EXPECT_EQ(rows[0][0].as_text(), "c");
   Sql bad = Sql("select * from {}", Name("a b")) + Sql(" where 1");
   EXPECT_FALSE(bad.valid());
+}
+
+// Typed text is searched as itself: "%", "_" and the backslash are no patterns.
+TEST_F(SqlTest, LikePatternsSearchTheTypedTextLiterally) {
+  const std::vector<std::string> names{"100% algodón", "100 por ciento", "A_B",       "AxB",
+                                       "C\\D",         "X\\'Y",          "O'Higgins", "OHiggins"};
+  for (const std::string& name : names)
+    ASSERT_TRUE(EJECUTA_SQL(Sql("insert into textos (texto) values ({})", name)));
+  struct Case {
+    std::string typed;
+    bool prefix;
+    std::vector<std::string> found;
+  };
+  const Case cases[] = {
+      {"%", false, {"100% algodón"}},
+      {"_", false, {"A_B"}},
+      {"\\", false, {"C\\D", "X\\'Y"}},
+      {"\\'", false, {"X\\'Y"}},
+      {"O'Higgins", false, {"O'Higgins"}},
+      {"0% a", false, {"100% algodón"}},
+      {"%", true, {}},
+      {"100%", true, {"100% algodón"}},
+      {"A_", true, {"A_B"}},
+      {"C\\", true, {"C\\D"}},
+      {"O'H", true, {"O'Higgins"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed + (c.prefix ? " (prefix)" : " (anywhere)"));
+    const LikePattern pattern = c.prefix ? like_prefix(c.typed) : like_contains(c.typed);
+    Rows rows = SQL_SELECTARR(
+        Sql("select texto from textos where texto like convert({} using latin1) order by texto",
+            pattern));
+    std::vector<std::string> found;
+    for (const Row& row : rows) found.push_back(row[0].as_text());
+    EXPECT_EQ(found, c.found);
+  }
+  EXPECT_EQ(Sql("{}", like_contains("a%_\\")).text(), "'%a\\\\%\\\\_\\\\\\\\%'");
+  EXPECT_TRUE(messages.empty());
+}
+
+// Chinese or an emoji typed in a field never makes a statement fail: what the
+// latin1 tables cannot hold arrives as "?".
+TEST_F(SqlTest, TextOutsideTheTablesCodePageSavesAndSearchesWithoutErrors) {
+  EXPECT_THROW(admin.execute("insert into " + scratch.name() + ".textos (texto) values ('名前')"),
+               std::runtime_error);  // what the server says to such text sent as it is
+  ASSERT_TRUE(EJECUTA_SQL(Sql("insert into textos (texto) values ({})", "名前😀 café")));
+  EXPECT_EQ(stored("n=0"), "??? café");
+  EXPECT_EQ(SQL_SELECTARR(Sql("select id from textos where texto={}", "名前😀 café")).size(), 1u);
+  // "漢字" is searched as "??", which the stored "???" holds.
+  EXPECT_EQ(SQL_SELECTARR(Sql("select id from textos where texto like convert({} using latin1)",
+                              like_contains("漢字")))
+                .size(),
+            1u);
+  EXPECT_TRUE(EJECUTA_SQL(Sql("update textos set texto={} where texto={}", "🙂", "名前")));
+  EXPECT_TRUE(messages.empty());
 }
 
 }  // namespace

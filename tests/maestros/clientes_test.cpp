@@ -114,6 +114,44 @@ TEST_F(ClientesTest, SearchesByPrefixAndByWordsInTheTablesOwnCodePage) {
   ABM_CLIENTES();
 }
 
+// "%", "_" and quotes typed in "Buscar" are searched as themselves.
+TEST_F(ClientesTest, PatternCharactersTypedAreSearchedLiterally) {
+  when_waiting(contains("(2)"));
+  type("%\n");
+  when_waiting([](const std::string& screen) {
+    lacks("PEÑA HERMANOS")(screen);
+    contains("(0)")(screen);
+  });
+  key(kit::Key::Del);
+  type("O'H\n");
+  when_waiting([](const std::string& screen) {
+    contains(" 9876543-3  01  O'HIGGINS LTDA")(screen);
+    contains("(1)")(screen);
+  });
+  key(kit::Key::Del);
+  type("_");
+  key(kit::Key::F8);
+  when_waiting([](const std::string& screen) {
+    lacks("O'HIGGINS")(screen);
+    contains("(0)")(screen);
+    contains("(filtro)")(screen);
+  });
+  key(kit::Key::Esc);
+  ABM_CLIENTES();
+}
+
+// Chinese or an emoji typed in a field is refused there, with no server error.
+TEST_F(ClientesTest, TextTheTablesCannotHoldIsRefusedAtTheField) {
+  nuevo_cliente("1234567", "4", "");
+  type("COMERCIAL 漢字😀\n");
+  key(kit::Key::Esc);
+  key(kit::Key::Esc);
+  ABM_CLIENTES();
+  EXPECT_TRUE(was_shown("Texto contiene caracteres no permitidos"));
+  for (const std::string& text : shown_texts()) EXPECT_EQ(text.find("Error"), std::string::npos);
+  EXPECT_EQ(scalar("select count(*) from cliente"), "2");
+}
+
 TEST_F(ClientesTest, LookUpModeTypesRutAndBranchIntoTheCallingField) {
   // Name order: O'HIGGINS LTDA, PEÑA HERMANOS.
   key(kit::Key::Left);

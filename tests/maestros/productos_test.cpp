@@ -126,6 +126,18 @@ TEST_F(ProductosTest, AFullSequenceOrAnOutOfRangeNodeIsRefused) {
   EXPECT_EQ(scalar("select count(*) from prodvtas"), "1");
 }
 
+// A description the tables cannot hold is refused before anything is written.
+TEST_F(ProductosTest, TextOutsideTheTablesCodePageIsRefused) {
+  for (const char* descripcion : {"TORNILLO 螺丝", "CAJA 📦"}) {
+    std::string code;
+    EXPECT_FALSE(GRABARPRODUCTO(true, code, 1, 2, 3, ficha(descripcion)));
+    EXPECT_TRUE(code.empty());
+  }
+  EXPECT_TRUE(was_shown("Texto contiene caracteres no permitidos"));
+  EXPECT_EQ(scalar("select count(*) from prodvtas"), "0");
+  EXPECT_FALSE(agregar("CAÑERÍA ½\" €").empty());  // Windows-1252 text is saved
+}
+
 // A writer that bypasses the counter: its insert is still uncommitted when ours
 // reads the highest sequence, so ours picks the same number, waits on the key
 // and is refused when the other commits; it must come back with the next free

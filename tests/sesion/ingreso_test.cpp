@@ -73,6 +73,10 @@ INSTANTIATE_TEST_SUITE_P(
                 "ADVERTENCIA: No existe base de datos para empresa ingresada"},
         Refusal{"QuotedUser", "007", "' or '1'='1", "demo1234", "Usuario y/o password incorrecto"},
         Refusal{"UserWithBackslash", "007", "demo\\", "demo1234",
+                "Usuario y/o password incorrecto"},
+        // Text the tables cannot hold is no server error ("Error al validar usuario");
+        // the password field takes only letters and digits.
+        Refusal{"UserOutsideTheCodePage", "007", "用户😀", "demo1234",
                 "Usuario y/o password incorrecto"}),
     [](const auto& info) { return info.param.name; });
 
