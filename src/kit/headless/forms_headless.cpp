@@ -332,6 +332,15 @@ void HeadlessWindows::record_open(const Form& form) {
   opened_.push_back(std::move(opened));
 }
 
+std::string HeadlessWindows::unused_script() const {
+  std::string text;
+  for (const WindowBlock& block : blocks_)
+    text += (text.empty() ? "" : ", ") + ("window " + block.title);
+  for (const auto& [order, given] : answers_)
+    text += (text.empty() ? "" : ", ") + ("answer " + given);
+  return text;
+}
+
 void HeadlessWindows::add_block(WindowBlock block) {
   block.order = ++order_;
   blocks_.push_back(std::move(block));

@@ -47,6 +47,9 @@ class HeadlessBackend final : public Backend {
   void add_wait(Clock::Duration duration);
   void add_check(std::function<void()> check);
   bool input_left() const { return !events_.empty(); }
+  // The input still queued, as a script would write it ("Enter", "wait 4",
+  // "check"), so a test can show what the program never asked for.
+  std::string unused_input() const;
   // Runs the checks still queued (at the end of a run, when the program no longer asks).
   void run_pending_checks();
 
