@@ -160,6 +160,16 @@ std::vector<std::string> HeadlessBackend::messages(std::size_t from) const {
   return texts;
 }
 
+bool take_message(const HeadlessBackend& backend, std::size_t& mark, std::string_view text) {
+  const std::vector<TranscriptEntry>& transcript = backend.transcript();
+  for (std::size_t i = mark; i < transcript.size(); ++i)
+    if (is_message(transcript[i]) && transcript[i].text.find(text) != std::string::npos) {
+      mark = i + 1;
+      return true;
+    }
+  return false;
+}
+
 std::string screen_colours(const Screen& screen, int row) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string line;

@@ -85,6 +85,12 @@ class HeadlessBackend final : public Backend {
   Clock::Duration idle_spent_{};
 };
 
+// What expect-message looks for: the first message from transcript entry `mark`
+// on that contains `text`. On a match `mark` moves just past that message, so a
+// display counts for one check only and messages shown together are matched in
+// the order they were shown.
+bool take_message(const HeadlessBackend& backend, std::size_t& mark, std::string_view text);
+
 // The screen as text lines followed by a colour map: for each row the
 // foreground and background of each cell as two hex digits per cell, so tests
 // can check a colour at a glance ("1F" is bright white on blue).

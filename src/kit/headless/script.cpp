@@ -132,12 +132,9 @@ void feed(const std::vector<ScriptAction>& actions, HeadlessBackend& backend,
         break;
       case ScriptAction::Verb::ExpectMessage:
         backend.add_check([&backend, mark, action] {
-          std::vector<std::string> shown = backend.messages(*mark);
-          *mark = backend.transcript().size();
-          for (const std::string& message : shown)
-            if (message.find(action.text) != std::string::npos) return;
-          throw ExpectationFailed("línea " + std::to_string(action.line) +
-                                  ": no se mostró el mensaje: " + action.text);
+          if (!take_message(backend, *mark, action.text))
+            throw ExpectationFailed("línea " + std::to_string(action.line) +
+                                    ": no se mostró el mensaje: " + action.text);
         });
         break;
     }
