@@ -9,6 +9,7 @@
 #include "comun/stock.h"
 #include "comun_fixture.h"
 #include "kit/kit_fixture.h"
+#include "support/headless_input.h"
 
 namespace ventas::comun::testing {
 namespace {
@@ -19,6 +20,10 @@ using kit::parse_colour;
 class PanelStockTest : public ComunTest {
  protected:
   PanelStockTest() : backend_(*Date::from_ymd(2023, 6, 3)), scope_(backend_) {}
+  void TearDown() override {
+    ventas::testing::expect_input_used(backend_);
+    ComunTest::TearDown();
+  }
 
   void SetUp() override {
     ComunTest::SetUp();

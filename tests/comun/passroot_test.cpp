@@ -5,6 +5,7 @@
 
 #include "comun_fixture.h"
 #include "kit/kit_fixture.h"
+#include "support/headless_input.h"
 
 namespace ventas::comun::testing {
 namespace {
@@ -12,6 +13,11 @@ namespace {
 class PassrootTest : public ComunTest {
  protected:
   PassrootTest() : backend_(*Date::from_ymd(2026, 12, 13)), scope_(backend_) {}
+
+  void TearDown() override {
+    ventas::testing::expect_input_used(backend_);
+    ComunTest::TearDown();
+  }
 
   bool answer(const std::string& typed) {
     backend_.add_text(typed);

@@ -1,6 +1,8 @@
 // A scratch company (ComunTest) with a headless console and windows driven by
 // keys as a user would, and the shipped settings file. Screen suites derive
-// from it and add their own rows.
+// from it and add their own rows. A test fails when the screen left keys,
+// checks, window blocks or answers unused: a screen that returned early must
+// not skip what the test meant to see.
 #pragma once
 
 #include <stdlib.h>
@@ -16,6 +18,7 @@
 #include "kit/console.h"
 #include "kit/headless/forms_headless.h"
 #include "kit/headless/headless_backend.h"
+#include "support/headless_input.h"
 
 namespace ventas::comun::testing {
 
@@ -27,6 +30,11 @@ class ScreenTest : public ComunTest {
         windows_(backend_),
         window_scope_(windows_) {
     setenv("VENTAS_CONF", VENTAS_CONF_FILE, 1);
+  }
+
+  void TearDown() override {
+    ventas::testing::expect_input_used(backend_, windows_);
+    ComunTest::TearDown();
   }
 
   void as_user(const std::string& login) { sesion().cod_usuario = login; }

@@ -9,6 +9,7 @@
 #include "ctacte/ctacte.h"
 #include "kit/console.h"
 #include "kit/headless/headless_backend.h"
+#include "support/headless_input.h"
 
 namespace ventas::ctacte::testing {
 
@@ -18,6 +19,7 @@ inline constexpr char kOtroRut[] = "10000013-K";
 class CtaCteTest : public comun::testing::ComunTest {
  protected:
   void TearDown() override {
+    if (backend_) ventas::testing::expect_input_used(*backend_);
     consola_.reset();
     ComunTest::TearDown();
   }

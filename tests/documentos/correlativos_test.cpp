@@ -4,6 +4,7 @@
 #include "comun/comun_fixture.h"
 #include "kit/console.h"
 #include "kit/headless/headless_backend.h"
+#include "support/headless_input.h"
 
 namespace ventas::documentos {
 namespace {
@@ -11,6 +12,10 @@ namespace {
 class CorrelativosTest : public comun::testing::ComunTest {
  protected:
   CorrelativosTest() : backend_(*Date::from_ymd(2024, 3, 15)), scope_(backend_) {}
+  void TearDown() override {
+    ventas::testing::expect_input_used(backend_);
+    ComunTest::TearDown();
+  }
   void SetUp() override {
     ComunTest::SetUp();
     run("insert into paramet set id=1, n_factura_e=100, n_credito_e=7, n_guia_e=50");
@@ -32,12 +37,12 @@ class CorrelativosTest : public comun::testing::ComunTest {
 TEST_F(CorrelativosTest, ANumberOfTheSameTypeIsRefusedAnotherTypesIsNot) {
   DocumentoListado documento{1, "F", 10};
   type("11\nS");
-  backend_.add_wait(std::chrono::seconds(4));
+  backend_.add_wait(std::chrono::seconds(3));  // the message box's own wait
   EXPECT_FALSE(CAMBIANUMDOCUM(documento));
   EXPECT_TRUE(shown("ERROR: Número de documento ya existe"));
   EXPECT_EQ(documento.n_docum, 10);
-  type("12\nS");  // 12 belongs to a credit note only
-  backend_.add_wait(std::chrono::seconds(4));
+  type("12\nS");                               // 12 belongs to a credit note only
+  backend_.add_wait(std::chrono::seconds(3));  // the message box's own wait
   EXPECT_TRUE(CAMBIANUMDOCUM(documento));
   EXPECT_TRUE(shown("Cambio grabado correctamente"));
   EXPECT_EQ(documento.n_docum, 12);
@@ -47,7 +52,7 @@ TEST_F(CorrelativosTest, ANumberOfTheSameTypeIsRefusedAnotherTypesIsNot) {
 
 TEST_F(CorrelativosTest, CountersAreEditedAfterTheConfirmation) {
   type("120\n8\n55\nS");
-  backend_.add_wait(std::chrono::seconds(4));
+  backend_.add_wait(std::chrono::seconds(3));  // the message box's own wait
   EXPECT_TRUE(CAMBIARCORRELATIVO());
   EXPECT_EQ(scalar("select concat_ws(',', n_factura_e, n_credito_e, n_guia_e) from paramet"),
             "120,8,55");
@@ -57,7 +62,7 @@ TEST_F(CorrelativosTest, CountersAreEditedAfterTheConfirmation) {
 }
 
 TEST_F(CorrelativosTest, ReservationIsSwitchedOff) {
-  backend_.add_wait(std::chrono::seconds(4));
+  backend_.add_wait(std::chrono::seconds(3));  // the message box's own wait
   EXPECT_FALSE(RESERVARDOCUMVELMORA("F"));
   EXPECT_TRUE(shown("Opción desactivada"));
 }

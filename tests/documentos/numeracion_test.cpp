@@ -11,6 +11,7 @@
 #include "db/session.h"
 #include "kit/headless/forms_headless.h"
 #include "kit/headless/headless_backend.h"
+#include "support/headless_input.h"
 
 namespace ventas::documentos {
 namespace {
@@ -168,6 +169,10 @@ class NumeroManualTest : public NumeracionTest {
  protected:
   NumeroManualTest()
       : backend_(*Date::from_ymd(2024, 3, 15)), windows_(backend_), scope_(windows_) {}
+  void TearDown() override {
+    ventas::testing::expect_input_used(backend_, windows_);
+    NumeracionTest::TearDown();
+  }
   kit::HeadlessBackend backend_;
   kit::HeadlessWindows windows_;
   kit::WindowScope scope_;

@@ -181,8 +181,7 @@ TEST_F(BrowseTest, LeftPicksOnlyInLookUpMode) {
       ASSERT_TRUE(result.picked);
       aux_.go_to(*result.picked);
       EXPECT_EQ(trim(aux_.text("NOMBRE")), client(2));
-      backend_.add_key(Key::Esc);  // the Esc left over from this case
-      inkey();
+      EXPECT_EQ(inkey(), Key::Esc);  // the Esc left over from this case
     }
     aux_.clear_filter();
   }

@@ -91,6 +91,7 @@ TEST_F(ConsoleTest, HotKeyTimeCountsAgainstATimedWait) {
   console().hot_keys().install(Key::F5, [&] { console().clock().sleep(4s); });
   backend_.add_keys({Key::F5, Key::Enter});
   EXPECT_EQ(inkey(3s), Key::None);
+  EXPECT_EQ(inkey(), Key::Enter);  // kept for the next read, not lost
 }
 
 TEST_F(ConsoleTest, LowerLayerMessagesShowOnTheConsole) {

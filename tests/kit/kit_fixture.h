@@ -8,6 +8,7 @@
 #include "base/date.h"
 #include "kit/console.h"
 #include "kit/headless/headless_backend.h"
+#include "support/headless_input.h"
 
 namespace ventas::kit {
 
@@ -19,6 +20,8 @@ inline std::string cells(const Screen& screen, int row, int col, int count) {
 class KitTest : public ::testing::Test {
  protected:
   KitTest() : backend_(*Date::from_ymd(2023, 6, 3), std::chrono::hours(10)), scope_(backend_) {}
+  // Keys a screen never read mean it returned early: the test fails.
+  void TearDown() override { ventas::testing::expect_input_used(backend_); }
 
   Screen& screen() { return console().screen(); }
   // The screen as the user sees it now.

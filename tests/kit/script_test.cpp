@@ -8,6 +8,7 @@
 
 #include "kit/console.h"
 #include "kit/routines.h"
+#include "kit/windows.h"
 
 namespace ventas::kit {
 namespace {
@@ -78,6 +79,29 @@ TEST(Script, ProgramEndingBeforeTheScriptFails) {
   ScriptRun result = run("key s n\n", ask);
   EXPECT_EQ(result.status, 1);
   EXPECT_NE(result.output.find("terminó antes que el guion"), std::string::npos);
+}
+
+// Each display counts for one check, in the order shown: two messages of one
+// step can be checked one after the other, one message cannot be checked twice.
+TEST(Script, ExpectMessageMatchesEachDisplayOnceInOrder) {
+  // Two windows in a row, as a failed reconnection shows them: no key is asked
+  // for in between, so both checks run on both.
+  const auto two_boxes = [] {
+    MSGSTOP("No se puede conectar con servidor");
+    MSGINFO2("ERROR ==> rechazado");
+  };
+  struct Case {
+    const char* script;
+    int status;
+  } const cases[] = {
+      {"expect-message No se puede conectar\nexpect-message ERROR ==> rechazado\n", 0},
+      {"expect-message ERROR ==>\nexpect-message No se puede conectar\n", 1},
+      {"expect-message No se puede conectar\nexpect-message No se puede conectar\n", 1},
+  };
+  for (const Case& c : cases) {
+    ScriptRun result = run(c.script, two_boxes);
+    EXPECT_EQ(result.status, c.status) << c.script << result.output;
+  }
 }
 
 TEST(Script, MessageBoxAtTheEndClosesOnTheVirtualClock) {

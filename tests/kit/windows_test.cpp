@@ -21,6 +21,7 @@ using namespace std::chrono_literals;
 class WindowsTest : public KitTest {
  protected:
   WindowsTest() : windows_(backend_), scope_(windows_) {}
+  void TearDown() override { ventas::testing::expect_input_used(backend_, windows_); }
 
   // Window blocks and answers of a script text, as the script runner queues them.
   void script(std::string_view text) {

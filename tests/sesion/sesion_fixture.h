@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
 #include <string>
 
 #include "base/date.h"
 #include "base/settings.h"
+#include "kit/console.h"
 #include "kit/headless/script.h"
 #include "sesion/salida.h"
 #include "sesion/sesion.h"
@@ -37,11 +39,23 @@ class SesionTest : public ::testing::Test {
 
   // Runs VENTAS on the script; true when it ended with every expectation met.
   // The runner's report (failures, dumped screens) is left in output_.
-  bool run(const std::string& script) {
+  bool run(const std::string& script) { return run(script, program); }
+
+  // The same with `probe` bound to Ctrl+F9 (kProbe) for the whole run: the script
+  // presses it where the test wants to look at the program's state.
+  bool run_probed(const std::string& script, std::function<void()> probe) {
+    return run(script, [&probe] {
+      kit::ScopedHotKey key(kit::ctrl(kit::Key::F9), probe);
+      program();
+    });
+  }
+  static constexpr char kProbe[] = "key Ctrl+F9\n";
+
+  bool run(const std::string& script, const std::function<void()>& body) {
     kit::HeadlessBackend backend(*Date::from_ymd(2023, 6, 3),
                                  std::chrono::hours(10) + std::chrono::minutes(15));
     std::ostringstream out;
-    const int status = kit::run_script(kit::parse_script(script), program, backend, out);
+    const int status = kit::run_script(kit::parse_script(script), body, backend, out);
     output_ = out.str();
     return status == 0;
   }

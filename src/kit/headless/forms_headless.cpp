@@ -158,7 +158,7 @@ std::optional<WindowAction> parse_window_action(std::string_view verb, std::stri
 }
 
 // One open window being driven by its block: the actions, the timers on the
-// virtual clock and the messages seen since the last expect-message.
+// virtual clock and where its expect-message reads on in the messages.
 class HeadlessWindows::Run {
  public:
   Run(Form& form, HeadlessBackend& backend)
@@ -271,11 +271,8 @@ void HeadlessWindows::Run::expect_control(const WindowAction& action) {
 }
 
 void HeadlessWindows::Run::expect_message(const WindowAction& action) {
-  std::vector<std::string> shown = backend_.messages(mark_);
-  mark_ = backend_.transcript().size();
-  for (const std::string& message : shown)
-    if (message.find(action.value) != std::string::npos) return;
-  fail(action, "no se mostró el mensaje: " + action.value);
+  if (!take_message(backend_, mark_, action.value))
+    fail(action, "no se mostró el mensaje: " + action.value);
 }
 
 void HeadlessWindows::Run::fire_due_timers() {
@@ -330,6 +327,15 @@ void HeadlessWindows::record_open(const Form& form) {
   for (const auto& control : form.controls())
     opened.controls.emplace_back(control->name(), control->geometry);
   opened_.push_back(std::move(opened));
+}
+
+std::string HeadlessWindows::unused_script() const {
+  std::string text;
+  for (const WindowBlock& block : blocks_)
+    text += (text.empty() ? "" : ", ") + ("window " + block.title);
+  for (const auto& [order, given] : answers_)
+    text += (text.empty() ? "" : ", ") + ("answer " + given);
+  return text;
 }
 
 void HeadlessWindows::add_block(WindowBlock block) {

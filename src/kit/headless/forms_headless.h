@@ -80,6 +80,8 @@ class HeadlessWindows final : public WindowBackend {
   void add_block(WindowBlock block);
   void add_answer(std::string answer);
   bool script_left() const { return !blocks_.empty() || !answers_.empty(); }
+  // The blocks and answers no window used ("window Aplicaciones", "answer S").
+  std::string unused_script() const;
   const std::vector<OpenedWindow>& opened() const { return opened_; }
 
   void run_modal(Form& form) override;

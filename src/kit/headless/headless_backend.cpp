@@ -1,6 +1,7 @@
 #include "kit/headless/headless_backend.h"
 
 #include <cstdio>
+#include <sstream>
 #include <string>
 
 namespace ventas::kit {
@@ -13,6 +14,12 @@ constexpr Clock::Duration kTick = std::chrono::microseconds(54945);
 
 bool is_message(const TranscriptEntry& entry) {
   return entry.kind != "tone" && entry.kind != "open" && entry.kind != "title";
+}
+
+std::string seconds_text(Clock::Duration duration) {
+  std::ostringstream text;
+  text << std::chrono::duration<double>(duration).count();
+  return text.str();
 }
 
 }  // namespace
@@ -49,6 +56,25 @@ bool HeadlessBackend::run_checks() {
     check();
   }
   return !events_.empty();
+}
+
+std::string HeadlessBackend::unused_input() const {
+  std::string text;
+  for (const InputEvent& event : events_) {
+    if (!text.empty()) text += ' ';
+    switch (event.kind) {
+      case InputEvent::Kind::Key:
+        text += event.key.name();
+        break;
+      case InputEvent::Kind::Wait:
+        text += "[wait " + seconds_text(event.wait) + "s]";
+        break;
+      case InputEvent::Kind::Check:
+        text += "[check]";
+        break;
+    }
+  }
+  return text;
 }
 
 void HeadlessBackend::run_pending_checks() {
@@ -132,6 +158,16 @@ std::vector<std::string> HeadlessBackend::messages(std::size_t from) const {
   for (std::size_t i = from; i < transcript_.size(); ++i)
     if (is_message(transcript_[i])) texts.push_back(transcript_[i].text);
   return texts;
+}
+
+bool take_message(const HeadlessBackend& backend, std::size_t& mark, std::string_view text) {
+  const std::vector<TranscriptEntry>& transcript = backend.transcript();
+  for (std::size_t i = mark; i < transcript.size(); ++i)
+    if (is_message(transcript[i]) && transcript[i].text.find(text) != std::string::npos) {
+      mark = i + 1;
+      return true;
+    }
+  return false;
 }
 
 std::string screen_colours(const Screen& screen, int row) {

@@ -47,6 +47,9 @@ class HeadlessBackend final : public Backend {
   void add_wait(Clock::Duration duration);
   void add_check(std::function<void()> check);
   bool input_left() const { return !events_.empty(); }
+  // The input still queued, as a script would write it ("Enter", "wait 4",
+  // "check"), so a test can show what the program never asked for.
+  std::string unused_input() const;
   // Runs the checks still queued (at the end of a run, when the program no longer asks).
   void run_pending_checks();
 
@@ -81,6 +84,12 @@ class HeadlessBackend final : public Backend {
   Clock::Duration idle_allowance_ = std::chrono::minutes(10);
   Clock::Duration idle_spent_{};
 };
+
+// What expect-message looks for: the first message from transcript entry `mark`
+// on that contains `text`. On a match `mark` moves just past that message, so a
+// display counts for one check only and messages shown together are matched in
+// the order they were shown.
+bool take_message(const HeadlessBackend& backend, std::size_t& mark, std::string_view text);
 
 // The screen as text lines followed by a colour map: for each row the
 // foreground and background of each cell as two hex digits per cell, so tests

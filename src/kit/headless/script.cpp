@@ -138,11 +138,8 @@ void feed(const std::vector<ScriptAction>& actions, HeadlessBackend& backend,
         break;
       case ScriptAction::Verb::ExpectMessage:
         backend.add_check([&backend, mark, action] {
-          std::vector<std::string> shown = backend.messages(*mark);
-          *mark = backend.transcript().size();
-          for (const std::string& message : shown)
-            if (message.find(action.text) != std::string::npos) return;
-          throw ExpectationFailed(where(action) + ": no se mostró el mensaje: " + action.text);
+          if (!take_message(backend, *mark, action.text))
+            throw ExpectationFailed(where(action) + ": no se mostró el mensaje: " + action.text);
         });
         break;
     }

@@ -5,7 +5,8 @@
 //   type TEXT             the characters of TEXT
 //   wait SECONDS          virtual time passes with no key
 //   expect-screen TEXT    TEXT is on the screen when the program next waits for a key
-//   expect-message TEXT   a message with TEXT was shown since the previous expect-message
+//   expect-message TEXT   a message with TEXT was shown after the one the previous
+//                         expect-message matched (docs/script-runner.md)
 //   dump                  prints the screen
 //   include FILE          the actions of another script, FILE relative to this
 //                         script's folder (includes nest; a cycle is an error)
