@@ -11,6 +11,7 @@
 #   db.sh backup [FILE]    dump the group's databases (default FILE:
 #                          backups/ventas-DATE-TIME.sql.gz beside the folder)
 #   db.sh restore FILE     load a backup into a server that does not hold its databases
+#   db.sh upgrade          bring the company databases of a loaded group up to the schema
 #   db.sh reset --yes      stop it and delete its data folder
 #
 # VENTAS_DB_DIR chooses the folder (default: var/db in the working tree) and
@@ -275,6 +276,25 @@ group_databases() {
                  order by schema_name = 'sistemas' desc, schema_name = 'empresas' desc, schema_name"
 }
 
+# Brings the company databases of an existing group up to the current schema:
+# every db/schema/upgrades/empresa-*.sql runs, in name order, on each company
+# database that sistemas.empresas names. The files only add what is missing,
+# so running them again changes nothing.
+cmd_upgrade() {
+  running || die "server not running: start it with scripts/db.sh start"
+  local list company file
+  list=$(admin_sql -e "select schema_name from information_schema.schemata
+                        where schema_name in (select base_datos from sistemas.empresas)
+                        order by schema_name" 2>/dev/null) || { echo "db.sh: no group to upgrade"; return 0; }
+  for company in $list; do
+    for file in "$ROOT"/db/schema/upgrades/empresa-*.sql; do
+      [ -e "$file" ] || continue
+      admin_sql "$company" <"$file" || die "upgrade of $company failed at $(basename "$file")"
+    done
+  done
+  echo "db.sh: company databases up to date"
+}
+
 # A backup file is plain SQL, compressed when its name ends in .gz.
 write_backup() { # write_backup FILE OUTPUT: FILE's name chooses the format
   case $1 in *.gz) gzip -c >"$2" ;; *) cat >"$2" ;; esac
@@ -340,8 +360,9 @@ case "${1:-}" in
   status) cmd_status ;;
   sql) shift; cmd_sql "$@" ;;
   load-demo) running || die "server not running"; exec "$ROOT/scripts/load_demo.sh" "$CLIENT_CNF" ;;
+  upgrade) cmd_upgrade ;;
   backup) shift; cmd_backup "$@" ;;
   restore) shift; cmd_restore "$@" ;;
   reset) shift; cmd_reset "$@" ;;
-  *) sed -n '2,18p' "$0"; exit 2 ;;
+  *) sed -n '2,19p' "$0"; exit 2 ;;
 esac

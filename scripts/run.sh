@@ -35,6 +35,7 @@ targets=(ventas)
 bash scripts/build.sh "${targets[@]}"
 scripts/db.sh start
 scripts/db.sh load-demo
+scripts/db.sh upgrade
 
 # A private copy of the settings whose "LocalHost." entry is the private server.
 port=$(sed -n 's/^port=//p' "$DB_DIR/client.cnf")

@@ -51,12 +51,16 @@ grep -qx "localhost = 127.0.0.1:$port" "$WORK/var/ventas.conf" || fail "the copy
 [ "$(logins)" = 1 ] || fail "the login was not recorded on the private server"
 echo "ok: first run"
 
-# Second run: the server was stopped; the settings are private now.
+# Second run: the server was stopped; the settings are private now, and a
+# company database made before the product counter lacks its table.
+sql "drop table velmora.prodvtas_secuencia"
 VENTAS_DB_DIR=$DB_DIR "$ROOT/scripts/db.sh" stop
 chmod 600 "$VENTAS_CONF"
 run_a segunda
 if grep -q "warning" "$WORK/segunda.err"; then fail "warning on a settings file of mode 600"; fi
 [ "$(logins)" = 2 ] || fail "the second login was not recorded"
+[ "$(sql "select count(*) from information_schema.tables where table_name = 'prodvtas_secuencia'")" = 6 ] \
+  || fail "the run did not bring every company database up to the schema"
 echo "ok: second run"
 
 [ "$(own_files)" = "$before" ] || fail "the working tree's own var/ was changed"
