@@ -1,9 +1,11 @@
 # One static library per folder of src/. Sources are the folder's own .cpp
-# files (not its sub-folders, which are modules of their own); a folder with
-# no sources yet is an interface library, so dependents can already name it.
+# files and those of its internal/ folder (the module's private part); other
+# sub-folders are modules of their own. A folder with no sources yet is an
+# interface library, so dependents can already name it.
 function(ventas_module name)
   cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp
+       ${CMAKE_CURRENT_SOURCE_DIR}/internal/*.cpp)
   if(sources)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "kit/headless/script.h"
+#include "menu/registro.h"
 #include "sesion/ventas.h"
 
 int main(int argc, char** argv) {
@@ -10,5 +11,6 @@ int main(int argc, char** argv) {
     std::cerr << "uso: ventas-script GUION\n";
     return 2;
   }
+  ventas::menu::registrar_menus();
   return ventas::kit::run_script(argv[1], [] { ventas::sesion::MAIN(); });
 }

@@ -4,7 +4,7 @@
 // failure half-way never leaves a document annulled with its links still open.
 #include "base/notify.h"
 #include "ctacte/ctacte.h"
-#include "ctacte/internos.h"
+#include "ctacte/internal/internos.h"
 #include "db/session.h"
 
 namespace ventas::ctacte {

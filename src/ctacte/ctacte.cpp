@@ -2,8 +2,6 @@
 // the look-ups of counterparts and company data.
 #include "ctacte/ctacte.h"
 
-#include "documentos/tipos.h"
-
 #include <array>
 
 #include "base/notify.h"
@@ -11,7 +9,7 @@
 #include "base/text.h"
 #include "comun/consulta.h"
 #include "comun/sesion_actual.h"
-#include "ctacte/internos.h"
+#include "ctacte/internal/internos.h"
 #include "db/origen.h"
 #include "db/session.h"
 #include "documentos/tipos.h"

@@ -8,7 +8,7 @@
 #include "comun/consulta.h"
 #include "comun/lookups.h"
 #include "ctacte/ctacte.h"
-#include "ctacte/internos.h"
+#include "ctacte/internal/internos.h"
 #include "kit/console.h"
 #include "kit/gets.h"
 #include "kit/routines.h"

@@ -6,7 +6,7 @@
 #include "base/notify.h"
 #include "base/text.h"
 #include "ctacte/ctacte.h"
-#include "ctacte/internos.h"
+#include "ctacte/internal/internos.h"
 #include "kit/console.h"
 #include "kit/gets.h"
 #include "kit/routines.h"

@@ -5,7 +5,7 @@
 
 #include "base/notify.h"
 #include "ctacte/ctacte.h"
-#include "ctacte/internos.h"
+#include "ctacte/internal/internos.h"
 
 namespace ventas::ctacte {
 

@@ -3,16 +3,16 @@
 #include <algorithm>
 
 #include "base/picture.h"
-#include "kit/screen.h"
+#include "base/utf8.h"
 
 namespace ventas::documentos {
 
 namespace {
 
 std::string a_ancho(std::string_view text, std::size_t width) {
-  std::u32string chars = kit::decode_utf8(text);
+  std::u32string chars = decode_utf8(text);
   chars.resize(width, U' ');
-  return kit::encode_utf8(chars);
+  return encode_utf8(chars);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <span>
 #include <utility>
 
-#include "kit/screen.h"
+#include "base/utf8.h"
 
 namespace ventas::documentos {
 
@@ -93,9 +93,9 @@ std::string_view nombre_de_compra(std::string_view subtipo) {
 
 // The text cut or padded with blanks to `width` characters.
 std::string a_ancho(std::string_view text, std::size_t width) {
-  std::u32string chars = kit::decode_utf8(text);
+  std::u32string chars = decode_utf8(text);
   chars.resize(width, U' ');
-  return kit::encode_utf8(chars);
+  return encode_utf8(chars);
 }
 
 }  // namespace

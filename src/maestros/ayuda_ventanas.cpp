@@ -11,6 +11,7 @@
 #include "db/sql.h"
 #include "kit/form.h"
 #include "maestros/ayudas.h"
+#include "maestros/internal/productos.h"
 #include "maestros/productos.h"
 
 namespace ventas::maestros {

@@ -6,6 +6,7 @@
 #include "db/session.h"
 #include "db/sql.h"
 #include "kit/windows.h"
+#include "maestros/internal/productos.h"
 #include "maestros/productos.h"
 
 namespace ventas::maestros {

@@ -12,6 +12,7 @@
 #include "kit/form.h"
 #include "kit/windows.h"
 #include "maestros/ayudas.h"
+#include "maestros/internal/productos.h"
 #include "maestros/productos.h"
 
 namespace ventas::maestros {

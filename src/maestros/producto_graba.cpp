@@ -7,6 +7,7 @@
 #include "db/session.h"
 #include "db/sql.h"
 #include "db/transaction.h"
+#include "maestros/internal/productos.h"
 #include "maestros/productos.h"
 
 namespace ventas::maestros {

@@ -6,6 +6,7 @@
 #include "comun/consulta.h"
 #include "db/session.h"
 #include "db/sql.h"
+#include "maestros/internal/productos.h"
 #include "maestros/productos.h"
 
 namespace ventas::maestros {

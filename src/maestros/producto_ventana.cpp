@@ -9,6 +9,7 @@
 #include "kit/console.h"
 #include "kit/form.h"
 #include "kit/windows.h"
+#include "maestros/internal/productos.h"
 #include "maestros/productos.h"
 
 namespace ventas::maestros {

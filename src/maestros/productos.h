@@ -36,13 +36,6 @@ struct FichaProducto {
   bool ignorar_impuesto_cpa = false;
 };
 
-namespace detail {
-// The number with leading zeros up to `ancho` digits.
-std::string con_ceros(long numero, std::size_t ancho);
-// Characters (not bytes) of a UTF-8 text: search lengths are counted as typed.
-std::size_t caracteres(std::string_view text);
-}  // namespace detail
-
 // Highest sequence a classification prefix holds, and entries per tree level.
 inline constexpr int kMaxSecuencia = 999;
 inline constexpr int kMaxNivel = 99;

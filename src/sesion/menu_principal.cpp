@@ -4,17 +4,13 @@
 #include <functional>
 #include <utility>
 
-#include "admin/usuarios.h"
-#include "ctacte/ctacte.h"
 #include "db/origen.h"
 #include "kit/console.h"
 #include "kit/form.h"
+#include "kit/menu_registry.h"
 #include "kit/menus.h"
 #include "kit/routines.h"
 #include "kit/windows.h"
-#include "maestros/clientes.h"
-#include "maestros/condvtas.h"
-#include "maestros/productos.h"
 #include "sesion/cambio_empresa.h"
 #include "sesion/conexion.h"
 #include "sesion/no_disponible.h"
@@ -34,8 +30,10 @@ struct Opcion {
   Accion accion;
 };
 
-// An option whose screen comes with a later version of the program.
-Accion pendiente(std::string opcion) {
+// The action a module registered for the option; without one, the option's
+// screen comes with a later version of the program.
+Accion registrada(std::string opcion) {
+  if (Accion accion = accion_registrada(opcion)) return accion;
   return [opcion] { aun_no_disponible(opcion); };
 }
 
@@ -52,46 +50,42 @@ void submenu(Rect caja, const std::vector<Opcion>& opciones) {
 }
 
 void submenu_guias() {
-  submenu({3, 20, 6, 38}, {{" Guías de Ventas ", pendiente("Guías de Ventas")},
-                           {" Guías NO Ventas ", pendiente("Guías NO Ventas")}});
+  submenu({3, 20, 6, 38}, {{" Guías de Ventas ", registrada("Guías de Ventas")},
+                           {" Guías NO Ventas ", registrada("Guías NO Ventas")}});
 }
 
 void submenu_iva() {
-  submenu({20, 20, 24, 40}, {{"Reporte I.V.A.", pendiente("Reporte I.V.A.")},
-                             {"Libro I.V.A.", pendiente("Libro I.V.A.")},
-                             {"Archivo I.V.A. CSV", pendiente("Archivo I.V.A. CSV")}});
+  submenu({20, 20, 24, 40}, {{"Reporte I.V.A.", registrada("Reporte I.V.A.")},
+                             {"Libro I.V.A.", registrada("Libro I.V.A.")},
+                             {"Archivo I.V.A. CSV", registrada("Archivo I.V.A. CSV")}});
 }
 
 void submenu_estadisticas() {
-  submenu({21, 20, 26, 44}, {{"Estadísticas", pendiente("Estadísticas")},
-                             {"Informe ventas planilla", pendiente("Informe ventas planilla")},
-                             {"Ranking Ventas", pendiente("Ranking Ventas")},
-                             {"Informe Anual Ventas", pendiente("Informe Anual Ventas")}});
-}
-
-void reorganizar_cuentas() {
-  if (CONFIRMA("Reorganizar Cuentas Corrientes")) ctacte::REORGANIZACTACTE();
+  submenu({21, 20, 26, 44}, {{"Estadísticas", registrada("Estadísticas")},
+                             {"Informe ventas planilla", registrada("Informe ventas planilla")},
+                             {"Ranking Ventas", registrada("Ranking Ventas")},
+                             {"Informe Anual Ventas", registrada("Informe Anual Ventas")}});
 }
 
 void submenu_otras() {
   submenu({17, 20, 35, 48},
-          {{"Depósitos por ventas", pendiente("Depósitos por ventas")},
-           {"Centralizar Ventas", pendiente("Centralizar Ventas")},
-           {"Reorganizar Cuentas", reorganizar_cuentas},
-           {"Permisos usuarios", [] { admin::ABM_USUARIOS(); }},
-           {"Autorizaciones", pendiente("Autorizaciones")},
-           {"Archivo Cond. Ventas", [] { maestros::ABM_CONDVTAS(); }},
-           {"Registrar Folios Vtas.", pendiente("Registrar Folios Vtas.")},
-           {"Compensaciones", pendiente("Compensaciones")},
-           {"ChangeLog Sistemas", pendiente("ChangeLog Sistemas")},
+          {{"Depósitos por ventas", registrada("Depósitos por ventas")},
+           {"Centralizar Ventas", registrada("Centralizar Ventas")},
+           {"Reorganizar Cuentas", registrada("Reorganizar Cuentas")},
+           {"Permisos usuarios", registrada("Permisos usuarios")},
+           {"Autorizaciones", registrada("Autorizaciones")},
+           {"Archivo Cond. Ventas", registrada("Archivo Cond. Ventas")},
+           {"Registrar Folios Vtas.", registrada("Registrar Folios Vtas.")},
+           {"Compensaciones", registrada("Compensaciones")},
+           {"ChangeLog Sistemas", registrada("ChangeLog Sistemas")},
            {"Responsables Docum. XML", RESPONSABLECOMPRASXML},
-           {"Control Refacturar Docum", pendiente("Control Refacturar Docum")},
-           {"Rendiciones", pendiente("Rendiciones")},
-           {"Datos Clientes", pendiente("Datos Clientes")},
-           {"Planilla Saldos de Clientes", pendiente("Planilla Saldos de Clientes")},
+           {"Control Refacturar Docum", registrada("Control Refacturar Docum")},
+           {"Rendiciones", registrada("Rendiciones")},
+           {"Datos Clientes", registrada("Datos Clientes")},
+           {"Planilla Saldos de Clientes", registrada("Planilla Saldos de Clientes")},
            {"Estadísticas de pagos", [] { ESTADISTICA_PAGOS(); }},
            {"Cód./productos de clientes", [] { EDITCODPRDCLI(); }},
-           {"Ordenes de Clientes (OLD)", pendiente("Ordenes de Clientes (OLD)")}});
+           {"Ordenes de Clientes (OLD)", registrada("Ordenes de Clientes (OLD)")}});
 }
 
 struct Entrada {
@@ -104,28 +98,28 @@ std::vector<Entrada> entradas(const std::string& codigo_ingreso) {
   const bool velmora = es_empresa_velmora(codigo_ingreso);
   return {
       {3, {"Guías de Despacho", submenu_guias}},
-      {5, {"Facturas", pendiente("Facturas")}},
-      {6, {"N.Créditos", pendiente("N.Créditos")}},
-      {7, {"N.Débitos", pendiente("N.Débitos")}},
-      {9, {"Facturas  Export", pendiente("Facturas  Export")}},
-      {10, {"N.Crédito Export", pendiente("N.Crédito Export")}},
-      {11, {"N.Débito  Export", pendiente("N.Débito  Export")}},
-      {13, velmora ? Opcion{"Boletas Electrónicas", pendiente("Boletas Electrónicas")}
+      {5, {"Facturas", registrada("Facturas")}},
+      {6, {"N.Créditos", registrada("N.Créditos")}},
+      {7, {"N.Débitos", registrada("N.Débitos")}},
+      {9, {"Facturas  Export", registrada("Facturas  Export")}},
+      {10, {"N.Crédito Export", registrada("N.Crédito Export")}},
+      {11, {"N.Débito  Export", registrada("N.Débito  Export")}},
+      {13, velmora ? Opcion{"Boletas Electrónicas", registrada("Boletas Electrónicas")}
                    : Opcion{"Ordenes de clientes", [] { PEDIDOSCLIENTES_WIN(); }}},
-      {14, velmora ? Opcion{"Facturas Exentas", pendiente("Facturas Exentas")}
-                   : Opcion{"Ordenes pendientes", pendiente("Ordenes pendientes")}},
-      {16, {"Ver Saldos Ventas", pendiente("Ver Saldos Ventas")}},
-      {17, {"Ver Mov.de Ventas", pendiente("Ver Mov.de Ventas")}},
-      {18, {"Vencidos/Por Vencer", pendiente("Vencidos/Por Vencer")}},
-      {20, {"Reporte de Pagos", pendiente("Reporte de Pagos")}},
-      {21, {"Ingresar pagos", pendiente("Ingresar pagos")}},
-      {22, {"Aplicar documentos", pendiente("Aplicar documentos")}},
-      {23, {"Generar depósitos", pendiente("Generar depósitos")}},
-      {25, {"Rendición de Ventas", pendiente("Rendición de Ventas")}},
+      {14, velmora ? Opcion{"Facturas Exentas", registrada("Facturas Exentas")}
+                   : Opcion{"Ordenes pendientes", registrada("Ordenes pendientes")}},
+      {16, {"Ver Saldos Ventas", registrada("Ver Saldos Ventas")}},
+      {17, {"Ver Mov.de Ventas", registrada("Ver Mov.de Ventas")}},
+      {18, {"Vencidos/Por Vencer", registrada("Vencidos/Por Vencer")}},
+      {20, {"Reporte de Pagos", registrada("Reporte de Pagos")}},
+      {21, {"Ingresar pagos", registrada("Ingresar pagos")}},
+      {22, {"Aplicar documentos", registrada("Aplicar documentos")}},
+      {23, {"Generar depósitos", registrada("Generar depósitos")}},
+      {25, {"Rendición de Ventas", registrada("Rendición de Ventas")}},
       {26, {"Reportes IVA Ventas", submenu_iva}},
       {27, {"Estadísticas Ventas", submenu_estadisticas}},
-      {29, {"Archivo de productos", [] { maestros::ABM_PRODUCTOS(); }}},
-      {30, {"Archivo de clientes", [] { maestros::ABM_CLIENTES(); }}},
+      {29, {"Archivo de productos", registrada("Archivo de productos")}},
+      {30, {"Archivo de clientes", registrada("Archivo de clientes")}},
       {32, {"Otras Opciones", submenu_otras}},
       {34, {"Salir del sistema", {}}},
   };
@@ -207,11 +201,11 @@ void MENUWINAPLICACIONES() {
   form.flags = {.no_resize = true, .esc_closes = true, .no_minimize_maximize = true};
   Accion elegida;
   const std::vector<std::pair<std::string, Accion>> botones = {
-      {"Informe Stock", pendiente("Informe Stock")},
-      {"Admin. Guías", pendiente("Admin. Guías")},
+      {"Informe Stock", registrada("Informe Stock")},
+      {"Admin. Guías", registrada("Admin. Guías")},
       {"Config. Origen", CONFIG_ORIGEN},
-      {"Transf.Empresas", pendiente("Transf.Empresas")},
-      {"Datos Clientes", pendiente("Datos Clientes")},
+      {"Transf.Empresas", registrada("Transf.Empresas")},
+      {"Datos Clientes", registrada("Datos Clientes")},
       {"Pedidos Clientes", [] { PEDIDOSCLIENTES_WIN(); }},
       {"Reporte Pagos", [] { ESTADISTICA_PAGOS(); }},
       {"Cód.Produc.Cli", [] { EDITCODPRDCLI(); }},

@@ -9,11 +9,11 @@
 #include "db/session.h"
 #include "kit/console.h"
 #include "kit/gets.h"
+#include "kit/menu_registry.h"
 #include "kit/menus.h"
 #include "kit/printing.h"
 #include "kit/routines.h"
 #include "kit/windows.h"
-#include "maestros/ayudas.h"
 #include "sesion/cambio_empresa.h"
 #include "sesion/codeblock.h"
 #include "sesion/conexion.h"
@@ -60,7 +60,9 @@ void trabajar_en_sesion(std::string_view systemId) {
   set_colour("w/b,+w/r,,,+w/b");
   clear_area(kWholeScreen);
   PANTALLA(s.empresa, "Sistema Ventas", s.usuario_ingreso);
-  ScopedHotKey ayuda(Key::F1, [] { maestros::HELP_F1(); });
+  ScopedHotKey ayuda(Key::F1, [] {
+    if (const AccionMenu accion = accion_registrada(kTeclaAyuda)) accion();
+  });
   ScopedHotKey reconectar(alt(Key::F12),
                           [] { RECONECTAR(actual().servidor, actual().bd_empresa); });
   RUNCODEBLOCKINICIOSISTEMA(*db::oServer(), systemId, s.cod_empresa, s.cod_usuario);

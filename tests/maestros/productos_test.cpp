@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "kit/headless/script.h"
+#include "maestros/internal/productos.h"
 #include "maestros/maestros_fixture.h"
 #include "maestros/productos.h"
 

@@ -12,6 +12,7 @@
 #include "base/settings.h"
 #include "kit/console.h"
 #include "kit/headless/script.h"
+#include "menu/registro.h"
 #include "sesion/salida.h"
 #include "sesion/sesion.h"
 #include "sesion/ventas.h"
@@ -22,6 +23,8 @@ namespace ventas::sesion {
 class SesionTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
+    // The real menu, as the program registers it at start-up.
+    menu::registrar_menus();
     const std::string command = "VENTAS_CONF='" + (testing::source_dir() / "ventas.conf").string() +
                                 "' " +
                                 (testing::source_dir() / "scripts" / "load_demo.sh").string() +

@@ -1,0 +1,15 @@
+#include "ctacte/menu.h"
+
+#include "ctacte/ctacte.h"
+#include "kit/menu_registry.h"
+#include "kit/routines.h"
+
+namespace ventas::ctacte {
+
+void registrar_menu() {
+  kit::registrar_entrada("Reorganizar Cuentas", [] {
+    if (kit::CONFIRMA("Reorganizar Cuentas Corrientes")) REORGANIZACTACTE();
+  });
+}
+
+}  // namespace ventas::ctacte
