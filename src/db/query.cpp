@@ -1,0 +1,49 @@
+#include "db/query.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "db/session.h"
+
+namespace ventas::db {
+
+namespace {
+
+bool same_name(std::string_view a, std::string_view b) {
+  return std::ranges::equal(
+      a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
+}
+
+Result<RowSet> rows_of(const QueryResult& result) {
+  if (result.NetErr()) return Error{result.ErrorNumber(), result.Error()};
+  RowSet set;
+  for (std::size_t i = 1; i <= result.FCount(); ++i) set.names.push_back(result.FieldName(i));
+  set.rows = result.all_rows();
+  set.affected_rows = result.affected_rows();
+  return set;
+}
+
+}  // namespace
+
+std::optional<std::size_t> RowSet::position(std::string_view name) const {
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (same_name(names[i], name)) return i;
+  }
+  return std::nullopt;
+}
+
+Result<RowSet> query(Server& server, const Sql& sql) {
+  return rows_of(server.Query(sql));
+}
+
+Result<RowSet> query(const Sql& sql) {
+  Server* server = oServer().get();
+  if (!server) return Error{kServerGone, kNoConnection};
+  return query(*server, sql);
+}
+
+Result<RowSet> query(Transaction& transaction, const Sql& sql) {
+  return rows_of(transaction.query(sql));
+}
+
+}  // namespace ventas::db
