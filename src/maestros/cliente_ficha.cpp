@@ -2,29 +2,26 @@
 // level and the active flag.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "base/notify.h"
 #include "base/picture.h"
 #include "base/rut.h"
 #include "base/text.h"
-#include "comun/consulta.h"
 #include "comun/lookups.h"
 #include "comun/permisos.h"
-#include "db/server.h"
+#include "db/query.h"
+#include "db/record.h"
 #include "db/session.h"
 #include "db/transaction.h"
 #include "kit/console.h"
 #include "kit/gets.h"
 #include "kit/routines.h"
+#include "maestros/cliente_tabla.h"
 #include "maestros/clientes.h"
 #include "maestros/consultas.h"
 
 namespace ventas::maestros {
-
-using comun::ajustado;
-using comun::consulta;
-using comun::logico;
-using comun::texto;
 
 namespace {
 
@@ -46,29 +43,12 @@ db::Sql clave_modificar(std::string_view rut, std::string_view sucursal) {
 
 // The stored row into the form's fields; nothing when it is not exactly one row.
 std::optional<FichaCliente> leer_cliente(std::string_view rut, std::string_view sucursal) {
-  db::FetchedRows result = consulta(db::Sql(
-      "select numero_cl, digito_cl, sucur_cl, nombre_cl, direcc_cl, comuna_cl, ciudad_cl, "
-      "fono_cl, fax_cl, email_cl, giro_cl, direcc_despacho, comuna_despacho, ciudad_despacho, "
-      "cta_cont, c_condvta, c_vendedor, lim_credit, n_nivel, descuento, l_activo from cliente{}",
-      clave_modificar(rut, sucursal)));
-  if (result.NetErr() || result.rows.size() != 1) return std::nullopt;
-  const db::Row& r = result.rows[0];
-  FichaCliente f;
-  std::string* textos[] = {
-      &f.numero,          &f.digito,         &f.sucursal, &f.nombre,
-      &f.direccion,       &f.comuna,         &f.ciudad,   &f.fono,
-      &f.fantasia,        &f.mail,           &f.giro,     &f.direccion_despacho,
-      &f.comuna_despacho, &f.ciudad_despacho};
-  for (std::size_t i = 0; i < std::size(textos); ++i)
-    *textos[i] = ajustado(texto(r[i]), textos[i]->size());
-  f.cuenta = r[14].as_decimal();
-  f.condvta = ajustado(texto(r[15]), 3);
-  f.vendedor = ajustado(texto(r[16]), 2);
-  f.limite_credito = r[17].as_decimal();
-  f.nivel = r[18].as_decimal();
-  f.descuento = r[19].as_decimal();
-  f.activo = logico(r[20]) ? "S" : "N";
-  return f;
+  const db::Table<FichaCliente>& tabla = tabla_cliente();
+  db::Result<db::RowSet> filas = db::query(tabla.select(clave_modificar(rut, sucursal)));
+  if (!filas) return std::nullopt;
+  db::Result<std::vector<FichaCliente>> fichas = tabla.read(*filas);
+  if (!fichas || fichas->size() != 1) return std::nullopt;
+  return fichas->front();
 }
 
 std::string numero_alineado(std::string_view numero) {
@@ -164,25 +144,11 @@ void dibujar_ficha(bool nuevo) {
   kit::say(19, kCol, "==Despacho==");
 }
 
-db::Sql columnas(const FichaCliente& f) {
-  return db::Sql(
-      "numero_cl={}, digito_cl={}, sucur_cl={}, nombre_cl={}, direcc_cl={}, giro_cl={}, "
-      "comuna_cl={}, ciudad_cl={}, fono_cl={}, fax_cl={}, email_cl={}, cta_cont={}, "
-      "lim_credit={}, c_condvta={}, n_nivel={}, c_vendedor={}, direcc_despacho={}, "
-      "comuna_despacho={}, ciudad_despacho={}, descuento={}, l_activo={}",
-      f.numero, f.digito, f.sucursal, db::rtrim(f.nombre), db::rtrim(f.direccion),
-      db::rtrim(f.giro), db::rtrim(f.comuna), db::rtrim(f.ciudad), db::rtrim(f.fono),
-      db::rtrim(f.fantasia), db::rtrim(f.mail), f.cuenta, f.limite_credito, f.condvta, f.nivel,
-      f.vendedor, db::rtrim(f.direccion_despacho), db::rtrim(f.comuna_despacho),
-      db::rtrim(f.ciudad_despacho), f.descuento, f.activo == "S");
-}
-
 // The row and the repair of rut_cl go in together, so no client is ever left
 // without the key the ledger joins on.
 bool grabar(bool nuevo, const FichaCliente& f, std::string_view rut, std::string_view sucursal) {
   const db::Sql sentencia =
-      nuevo ? db::Sql("Insert into cliente set {}", columnas(f))
-            : db::Sql("update cliente set {}{}", columnas(f), clave_modificar(rut, sucursal));
+      nuevo ? tabla_cliente().insert(f) : tabla_cliente().update(f, clave_modificar(rut, sucursal));
   db::TransactionFailure failure;
   const bool ok =
       db::oServer() && db::run_transaction(
