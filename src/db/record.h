@@ -70,6 +70,8 @@ Result<std::vector<std::size_t>> positions(const RowSet& rows,
 Error wrong_kind(const ColumnInfo& column);
 }  // namespace detail
 
+// One column and the member it fills; made by column() and yes_no_column(),
+// which give it the kind its member's type asks for.
 template <class T>
 class ColumnOf {
  public:
