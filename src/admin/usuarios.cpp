@@ -5,13 +5,13 @@
 
 #include "admin/accesos.h"
 #include "admin/usuario.h"
+#include "admin/usuarios_datos.h"
 #include "base/notify.h"
 #include "base/picture.h"
 #include "base/text.h"
 #include "comun/lookups.h"
 #include "comun/passroot.h"
 #include "comun/permisos.h"
-#include "db/session.h"
 #include "kit/browse.h"
 #include "kit/console.h"
 #include "kit/gets.h"
@@ -21,88 +21,22 @@ namespace ventas::admin {
 
 namespace {
 
-// Widths of the user columns the forms edit.
-constexpr std::size_t kAnchoUsuario = 15, kAnchoNombre = 40, kAnchoMail = 50, kAnchoClave = 50;
-
 std::string ancho(std::string_view text, std::size_t width) {
   std::u32string chars = kit::decode_utf8(text);
   chars.resize(width, U' ');
   return kit::encode_utf8(chars);
 }
 
-std::string sn(bool flag) {
-  return flag ? "S" : "N";
-}
-
-// What the forms edit; a new user starts as the long form says.
-struct FichaUsuario {
-  std::string usuario = ancho("", kAnchoUsuario);
-  std::string nombre = ancho("", kAnchoNombre);
-  std::string mail = ancho("", kAnchoMail);
-  std::string passmail;  // never shown: the field shows one "*" per character
-  std::string tipo = "0";
-  std::string activo = "S";
-  Decimal credito{1}, nivel{0}, plazo{0};
-  std::string ventas = "N", mod_nivel = "N", mod_credito = "N", activa_cliente = "N",
-              autoriza = "N", mail_autoriza = "N", admin_usuarios = "N";
-
-  std::string login() const { return std::string(trim(usuario)); }
-  bool con_mail() const { return !trim(mail).empty(); }
-};
-
-std::string texto(const db::HashRow& row, const char* column) {
-  auto found = row.find(column);
-  return found == row.end() || found->second.is_null() ? std::string()
-                                                       : db::rtrim(found->second.as_text());
-}
-bool logico(const db::HashRow& row, const char* column) {
-  auto found = row.find(column);
-  return found != row.end() && found->second.kind() == db::Value::Kind::Logical &&
-         found->second.as_bool();
-}
-Decimal numero(const db::HashRow& row, const char* column) {
-  auto found = row.find(column);
-  return found != row.end() && found->second.kind() == db::Value::Kind::Number
-             ? found->second.as_decimal()
-             : Decimal();
-}
-
-FichaUsuario ficha_de(const db::HashRow& row) {
-  FichaUsuario f;
-  f.usuario = ancho(texto(row, "usuario"), kAnchoUsuario);
-  f.nombre = ancho(texto(row, "nombre"), kAnchoNombre);
-  f.mail = ancho(texto(row, "mail"), kAnchoMail);
-  f.passmail = texto(row, "passmail");
-  f.tipo = ancho(texto(row, "tipo_user_adquisiciones"), 1);
-  f.activo = sn(logico(row, "l_activo"));
-  f.credito = numero(row, "max_credito_otorgable");
-  f.nivel = numero(row, "nivel_condvta_otorgable");
-  f.plazo = numero(row, "acc_plazo_vencido");
-  f.ventas = sn(logico(row, "acc_sistema_ventas2"));
-  f.mod_nivel = sn(logico(row, "acc_mod_nivel_condvta"));
-  f.mod_credito = sn(logico(row, "acc_mod_credito_cliente"));
-  f.activa_cliente = sn(logico(row, "acc_activa_cliente"));
-  f.autoriza = sn(logico(row, "acc_autoriza_ventas"));
-  f.mail_autoriza = sn(logico(row, "acc_mail_autoriza_ventas"));
-  f.admin_usuarios = sn(logico(row, "acc_admin_usuarios"));
-  return f;
-}
-
 // The user's row as the forms start from it; a new user needs none.
 std::optional<FichaUsuario> cargar_ficha(std::string_view login) {
   if (login.empty()) return FichaUsuario{};
-  db::QueryResult result =
-      db::run_on(db::oServer().get(), db::Sql("select * from usuarios where usuario={}", login));
-  if (result.NetErr()) {
-    notify::console("Error:" + result.Error());
+  db::Result<std::optional<FichaUsuario>> ficha = cargar_usuario(login);
+  if (!ficha) {
+    notify::console("Error:" + ficha.error().text);
     return std::nullopt;
   }
-  const db::HashRows rows = db::rows_as_maps(result);
-  if (rows.size() != 1) {
-    notify::console("Error en base de datos...");
-    return std::nullopt;
-  }
-  return ficha_de(rows[0]);
+  if (!*ficha) notify::console("Error en base de datos...");
+  return *ficha;
 }
 
 // --- Fields ---
@@ -145,15 +79,15 @@ int campos_identidad(kit::Gets& gets, FichaUsuario& f, bool agregar, std::string
   int row = 9;
   if (agregar)
     gets.add(row, left, "Usuario:", f.usuario).valid([&f] {
-      return db::texto_permitido(f.usuario) && login_nuevo_valido(f);
+      return texto_guardable(f.usuario) && login_nuevo_valido(f);
     });
   ++row;
   gets.add(row++, left, "Nombre :", f.nombre).valid([&f] {
-    return !trim(f.nombre).empty() && db::texto_permitido(f.nombre);
+    return !trim(f.nombre).empty() && texto_guardable(f.nombre);
   });
   kit::DISPLINEA(row++, left - 2, right);
   gets.add(row++, left, "Mail      :", f.mail).valid([&f] {
-    return (!f.con_mail() || f.mail.find('@') != std::string::npos) && db::texto_permitido(f.mail);
+    return (!f.con_mail() || f.mail.find('@') != std::string::npos) && texto_guardable(f.mail);
   });
   const int clave_row = row++;
   gets.add(clave_row, left, "Clave Mail:", mascara).when([&, clave_row, left] {
@@ -183,23 +117,6 @@ void campo_limite(kit::Gets& gets, int row, int left, std::string_view label, De
 
 // --- Saving ---
 
-db::Sql campos_cortos(const FichaUsuario& f) {
-  return db::Sql(
-      "usuario={},nombre={},mail={},passmail={}, tipo_user_adquisiciones={}, l_activo={}",
-      f.login(), trim(f.nombre), trim(f.mail), f.passmail, trim(f.tipo), f.activo == "S");
-}
-
-db::Sql campos_largos(const FichaUsuario& f) {
-  return db::Sql(
-      "usuario={},nombre={},mail={},passmail={},max_credito_otorgable={},"
-      "nivel_condvta_otorgable={},ACC_MOD_NIVEL_CONDVTA={},ACC_MOD_CREDITO_CLIENTE={},"
-      "acc_activa_cliente={}, acc_autoriza_ventas={}, acc_mail_autoriza_ventas={}, "
-      "acc_sistema_ventas2={}, acc_plazo_vencido={}, l_activo={}, acc_admin_usuarios={} ",
-      f.login(), trim(f.nombre), trim(f.mail), f.passmail, f.credito, f.nivel, f.mod_nivel == "S",
-      f.mod_credito == "S", f.activa_cliente == "S", f.autoriza == "S", f.mail_autoriza == "S",
-      f.ventas == "S", f.plazo, f.activo == "S", f.admin_usuarios == "S");
-}
-
 // The list row of the saved user: a new row when adding, the highlighted one otherwise.
 void actualizar_lista(kit::LocalTable* lista, const FichaUsuario& f, bool agregar) {
   if (!lista) return;
@@ -210,15 +127,12 @@ void actualizar_lista(kit::LocalTable* lista, const FichaUsuario& f, bool agrega
   lista->replace("L_ACTIVO", f.activo == "S");
 }
 
-bool guardar(const db::Sql& campos, const FichaUsuario& f, std::string_view login,
+bool guardar(Formulario formulario, const FichaUsuario& f, std::string_view login,
              kit::LocalTable* lista) {
   const bool agregar = login.empty();
-  const db::Sql sql =
-      agregar ? db::Sql("Insert into usuarios set ") + campos
-              : db::Sql("update usuarios set ") + campos + db::Sql(" where usuario={}", login);
-  db::QueryResult result = db::run_on(db::oServer().get(), sql);
-  if (result.NetErr()) {
-    notify::alert("Error:" + result.Error());
+  db::Result<bool> hecho = guardar_usuario(f, login, formulario);
+  if (!hecho) {
+    notify::alert("Error:" + hecho.error().text);
     return false;
   }
   actualizar_lista(lista, f, agregar);
@@ -264,7 +178,7 @@ bool SETUSUARIO(std::string_view login, kit::LocalTable* lista) {
   campo_sn(gets, ++row, 24, "Usuario Activo (S/N):", f.activo);
   gets.show();
   if (!confirmar_cambios(gets, clave_cambiada)) return false;
-  return guardar(campos_cortos(f), f, login, lista);
+  return guardar(Formulario::Corto, f, login, lista);
 }
 
 bool EDIT_USUARIO(std::string_view login, kit::LocalTable* lista) {
@@ -297,7 +211,7 @@ bool EDIT_USUARIO(std::string_view login, kit::LocalTable* lista) {
   campo_sn(gets, row++, 24, "Permite Administración de usuarios (S/N):", f.admin_usuarios);
   gets.show();
   if (!confirmar_cambios(gets, clave_cambiada)) return false;
-  return guardar(campos_largos(f), f, login, lista);
+  return guardar(Formulario::Largo, f, login, lista);
 }
 
 }  // namespace ventas::admin
