@@ -7,6 +7,8 @@
 #include "admin/usuarios_datos.h"
 #include "base/notify.h"
 #include "base/picture.h"
+#include "comun/carga_lista.h"
+#include "comun/consulta.h"
 #include "comun/passroot.h"
 #include "comun/permisos.h"
 #include "kit/browse.h"
@@ -38,22 +40,17 @@ kit::LocalTable area_de_trabajo() {
 }
 
 std::string linea_usuario(const kit::Row& r) {
-  const std::u32string mail = kit::decode_utf8(r.text("MAIL"));
-  return r.text("USUARIO") + " " + r.text("NOMBRE") + " " + kit::encode_utf8(mail.substr(0, 40)) +
+  return r.text("USUARIO") + " " + r.text("NOMBRE") + " " + comun::ajustado(r.text("MAIL"), 40) +
          " " + (r.logical("L_ACTIVO") ? "SI" : "NO");
 }
 
 // Fills the work area with the users the search finds, in name order.
 void cargar(kit::LocalTable& tabla, Busqueda busqueda, std::string_view nombre = {}) {
-  db::Result<std::vector<FilaUsuario>> filas = buscar_usuarios(busqueda, nombre);
-  if (!filas) {
-    notify::console("Error:" + filas.error().text);
+  db::Result<std::size_t> cargadas = comun::cargar_lista(tabla, buscar_usuarios(busqueda, nombre));
+  if (!cargadas) {
+    notify::console("Error:" + cargadas.error().text);
     return;
   }
-  tabla.zap();
-  for (const FilaUsuario& fila : *filas)
-    tabla.append({fila.usuario, fila.nombre, fila.mail, fila.activo});
-  tabla.go_top();
   kit::DISPLINEA(33, 0, kit::MAXCOL(), "+g/b");
   kit::say(33, 55, "(" + std::to_string(tabla.count()) + ")", "+g/b");
 }

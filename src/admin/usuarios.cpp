@@ -9,6 +9,7 @@
 #include "base/notify.h"
 #include "base/picture.h"
 #include "base/text.h"
+#include "comun/consulta.h"
 #include "comun/lookups.h"
 #include "comun/passroot.h"
 #include "comun/permisos.h"
@@ -20,12 +21,6 @@
 namespace ventas::admin {
 
 namespace {
-
-std::string ancho(std::string_view text, std::size_t width) {
-  std::u32string chars = kit::decode_utf8(text);
-  chars.resize(width, U' ');
-  return kit::encode_utf8(chars);
-}
 
 // The user's row as the forms start from it; a new user needs none.
 std::optional<FichaUsuario> cargar_ficha(std::string_view login) {
@@ -46,7 +41,7 @@ std::optional<FichaUsuario> cargar_ficha(std::string_view login) {
 void leer_oculto(int row, int col, std::size_t width, std::string& secreto) {
   std::u32string typed = kit::decode_utf8(secreto);
   while (true) {
-    kit::say(row, col, ancho(std::string(typed.size(), '*'), width), "+w/r");
+    kit::say(row, col, comun::ajustado(std::string(typed.size(), '*'), width), "+w/r");
     const kit::Key key = kit::inkey();
     if (key == kit::Key::Esc) return;
     if (key == kit::Key::Enter || key == kit::Key::Tab || key == kit::Key::Down ||
@@ -95,7 +90,7 @@ int campos_identidad(kit::Gets& gets, FichaUsuario& f, bool agregar, std::string
     const std::string antes = f.passmail;
     leer_oculto(clave_row, left + 12, kAnchoClave, f.passmail);
     clave_cambiada = clave_cambiada || f.passmail != antes;
-    mascara = ancho(std::string(kit::decode_utf8(f.passmail).size(), '*'), kAnchoClave);
+    mascara = comun::ajustado(std::string(kit::decode_utf8(f.passmail).size(), '*'), kAnchoClave);
     kit::say(clave_row, left + 12, mascara);
     return false;  // the field itself is only the mask
   });
@@ -162,7 +157,8 @@ bool SETUSUARIO(std::string_view login, kit::LocalTable* lista) {
   kit::ScreenGuard keep;
   encabezado(8, 22, 23, 92, agregar);
   kit::Gets gets;
-  std::string mascara = ancho(std::string(kit::decode_utf8(f.passmail).size(), '*'), kAnchoClave);
+  std::string mascara =
+      comun::ajustado(std::string(kit::decode_utf8(f.passmail).size(), '*'), kAnchoClave);
   bool clave_cambiada = false;
   int row = campos_identidad(gets, f, agregar, mascara, clave_cambiada, 24, 92);
   gets.add(row, 24, "Tipo usuario adquisiciones:", f.tipo, "9").valid([&f] {
@@ -189,7 +185,8 @@ bool EDIT_USUARIO(std::string_view login, kit::LocalTable* lista) {
   kit::ScreenGuard keep;
   encabezado(8, 22, 32, 90, agregar);
   kit::Gets gets;
-  std::string mascara = ancho(std::string(kit::decode_utf8(f.passmail).size(), '*'), kAnchoClave);
+  std::string mascara =
+      comun::ajustado(std::string(kit::decode_utf8(f.passmail).size(), '*'), kAnchoClave);
   bool clave_cambiada = false;
   int row = campos_identidad(gets, f, agregar, mascara, clave_cambiada, 24, 90);
   campo_sn(gets, row++, 24, "Permite ingresar al sistema Ventas:", f.ventas);

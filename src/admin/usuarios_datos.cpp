@@ -66,18 +66,6 @@ FichaUsuario sin_blancos(FichaUsuario f) {
   return f;
 }
 
-const db::Table<FilaUsuario>& tabla_lista() {
-  using F = FilaUsuario;
-  static const db::Table<FilaUsuario> tabla{"usuarios",
-                                            {
-                                                db::column("usuario", &F::usuario, kAnchoUsuario),
-                                                db::column("nombre", &F::nombre, kAnchoNombre),
-                                                db::column("mail", &F::mail, kAnchoMail),
-                                                db::column("l_activo", &F::activo),
-                                            }};
-  return tabla;
-}
-
 }  // namespace
 
 std::string FichaUsuario::login() const {
@@ -111,16 +99,14 @@ db::Result<bool> guardar_usuario(const FichaUsuario& ficha, std::string_view log
   return true;
 }
 
-db::Result<std::vector<FilaUsuario>> buscar_usuarios(Busqueda busqueda, std::string_view nombre) {
+db::Result<db::RowSet> buscar_usuarios(Busqueda busqueda, std::string_view nombre) {
   db::Sql condicion;
   if (busqueda == Busqueda::Prefijo)
     condicion = db::Sql(" where nombre like {}", db::like_prefix(nombre));
   if (busqueda == Busqueda::Contiene)
     condicion = db::Sql(" where nombre like {}", db::like_contains(nombre));
-  const db::Table<FilaUsuario>& tabla = tabla_lista();
-  db::Result<db::RowSet> filas = db::query(tabla.select(condicion + db::Sql(" order by nombre")));
-  if (!filas) return filas.error();
-  return tabla.read(*filas);
+  return db::query(
+      db::Sql("select usuario, nombre, mail, l_activo from usuarios{} order by nombre", condicion));
 }
 
 db::Result<bool> cambiar_password_usuario(std::string_view login, std::string_view password) {

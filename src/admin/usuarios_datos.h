@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/decimal.h"
+#include "db/query.h"
 #include "db/result.h"
 
 namespace ventas::admin {
@@ -41,15 +42,10 @@ db::Result<std::optional<FichaUsuario>> cargar_usuario(std::string_view login);
 db::Result<bool> guardar_usuario(const FichaUsuario& ficha, std::string_view login,
                                  Formulario formulario);
 
-// A line of the users list.
-struct FilaUsuario {
-  std::string usuario, nombre, mail;
-  bool activo = false;
-};
 enum class Busqueda { Todos, Prefijo, Contiene };
-// The users whose name begins with or contains `nombre` (taken literally), in name order.
-db::Result<std::vector<FilaUsuario>> buscar_usuarios(Busqueda busqueda,
-                                                     std::string_view nombre = {});
+// The users list's rows (usuario, nombre, mail, l_activo): the users whose name
+// begins with or contains `nombre` (taken literally), in name order.
+db::Result<db::RowSet> buscar_usuarios(Busqueda busqueda, std::string_view nombre = {});
 
 // Stores the password as every station compares it (see Usuario::VerifPassword).
 db::Result<bool> cambiar_password_usuario(std::string_view login, std::string_view password);

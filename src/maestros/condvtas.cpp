@@ -6,6 +6,7 @@
 #include "base/picture.h"
 #include "base/text.h"
 #include "comun/ayuda_sistemas.h"
+#include "comun/carga_lista.h"
 #include "comun/permisos.h"
 #include "db/session.h"
 #include "kit/browse.h"
@@ -134,18 +135,11 @@ kit::LocalTable tabla_condvtas() {
 }
 
 bool cargar_condvtas(kit::LocalTable& tabla) {
-  db::QueryResult result = db::run_on(
-      db::oServer().get(), db::Sql("select c_condvta, c_descrip, n_dias, n_nivel, l_pago, "
-                                   "l_docum, l_activo from condvtas"));
-  if (result.NetErr()) {
-    notify::console("Error:" + result.Error());
-    return false;
-  }
-  for (const db::Row& row : result.all_rows())
-    tabla.append({row[0].as_text(), row[1].as_text(), row[2].as_decimal(), row[3].as_decimal(),
-                  row[4].as_bool(), row[5].as_bool(), row[6].as_bool()});
-  tabla.go_top();
-  return true;
+  db::Result<std::size_t> cargadas = comun::cargar_lista(
+      tabla, db::query(db::Sql("select c_condvta, c_descrip, n_dias, n_nivel, l_pago, l_docum, "
+                               "l_activo from condvtas")));
+  if (!cargadas) notify::console("Error:" + cargadas.error().text);
+  return cargadas.ok();
 }
 
 bool EDICION(bool lNuevo, kit::LocalTable& tabla) {

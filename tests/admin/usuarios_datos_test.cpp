@@ -92,17 +92,18 @@ TEST_F(UsuariosDatosTest, SearchesTakeTheNameLiterallyInNameOrder) {
   };
   for (const Caso& caso : casos) {
     SCOPED_TRACE(caso.nombre);
-    db::Result<std::vector<FilaUsuario>> filas = buscar_usuarios(caso.busqueda, caso.nombre);
+    db::Result<db::RowSet> filas = buscar_usuarios(caso.busqueda, caso.nombre);
     ASSERT_TRUE(filas.ok());
+    const std::size_t usuario = filas->position("usuario").value();
     std::vector<std::string> logins;
-    for (const FilaUsuario& fila : *filas) logins.emplace_back(trim(fila.usuario));
+    for (const db::Row& fila : filas->rows) logins.emplace_back(trim(fila[usuario].as_text()));
     EXPECT_EQ(logins, caso.logins);
   }
 }
 
 TEST_F(UsuariosDatosTest, AFailedQueryIsAnErrorNotAnEmptyResult) {
   run("rename table usuarios to usuarios_aparte");
-  db::Result<std::vector<FilaUsuario>> filas = buscar_usuarios(Busqueda::Todos);
+  db::Result<db::RowSet> filas = buscar_usuarios(Busqueda::Todos);
   ASSERT_FALSE(filas.ok());
   EXPECT_NE(filas.error().text.find("usuarios"), std::string::npos);
   EXPECT_FALSE(cargar_usuario("demo").ok());
