@@ -8,7 +8,6 @@
 
 namespace ventas::comun {
 
-
 namespace {
 
 constexpr std::size_t kAnchoNombre = 50;

@@ -53,8 +53,7 @@ std::vector<LineaBodega> leer_bodegas(std::string_view type, std::string_view co
   std::vector<LineaBodega> lines;
   for (std::size_t row = 1; !result.NetErr() && row <= result.LastRec(); ++row) {
     db::Record record = result.GetRow(row);
-    lines.push_back(
-        {texto(record.FieldGet("nombre_bod")), record.FieldGet("stock").as_decimal()});
+    lines.push_back({texto(record.FieldGet("nombre_bod")), record.FieldGet("stock").as_decimal()});
   }
   return lines;
 }

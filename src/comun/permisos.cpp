@@ -16,7 +16,6 @@
 
 namespace ventas::comun {
 
-
 namespace {
 
 constexpr char kErrorUsuarios[] = "ERROR: No se puede conectar a usuarios";

@@ -8,7 +8,6 @@
 
 namespace ventas::comun {
 
-
 namespace {
 
 constexpr char kErrorLectura[] = "ERROR: No se puede encontrar stock de producto";
