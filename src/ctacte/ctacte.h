@@ -19,6 +19,7 @@
 
 #include "base/date.h"
 #include "base/decimal.h"
+#include "db/query.h"
 #include "db/server.h"
 #include "db/sql.h"
 #include "db/transaction.h"
@@ -169,6 +170,9 @@ class CTACTE {
     db::Rows filas;
     bool ok = false;
   };
+  // Every statement of the ledger goes through here: on its transaction when
+  // it has one, otherwise on the session connection.
+  db::Result<db::RowSet> consultar(const db::Sql& sql);
   Lectura leer(const db::Sql& sql, std::string_view mensajeError);
   bool ejecutar(const db::Sql& sql);
   std::optional<std::uint64_t> ejecutar_contando(const db::Sql& sql);
