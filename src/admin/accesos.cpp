@@ -1,13 +1,12 @@
 #include "admin/accesos.h"
 
-#include <map>
-
 #include "admin/imagenes.h"
+#include "admin/usuarios_datos.h"
 #include "base/notify.h"
 #include "base/picture.h"
 #include "base/text.h"
+#include "comun/consulta.h"
 #include "comun/lookups.h"
-#include "db/session.h"
 #include "kit/console.h"
 #include "kit/gets.h"
 #include "kit/menus.h"
@@ -18,10 +17,7 @@ namespace ventas::admin {
 
 namespace {
 
-constexpr char kError[] = "Error...";
-constexpr char kNoExiste[] = " ==> NO EXISTE....";
 constexpr char kNoActualizado[] = "ERROR: No se pudo actualizar permiso";
-constexpr std::size_t kAnchoDescripcion = 55;
 constexpr std::size_t kInicioValor = 65;  // where "SI", "NO" or the list starts
 
 std::vector<LineaAccesos> armar_lista() {
@@ -80,58 +76,6 @@ std::vector<LineaAccesos> armar_lista() {
   return lista;
 }
 
-// The first `count` characters of a line (UTF-8 aware), padded when shorter.
-std::string primeros(std::string_view text, std::size_t count) {
-  std::u32string chars = kit::decode_utf8(text);
-  chars.resize(count, U' ');
-  return kit::encode_utf8(chars);
-}
-
-std::string valor_acceso(const db::Value& value) {
-  if (value.kind() == db::Value::Kind::Logical)
-    return std::string("Acceso :") + (value.as_bool() ? "SI" : "NO");
-  if (value.kind() == db::Value::Kind::Number)
-    return std::string("Acceso :") + (value.as_decimal() != Decimal(0) ? "SI" : "NO");
-  return "Bodegas:" + db::rtrim(value.is_null() ? std::string() : value.as_text());
-}
-
-// The code's column of the user: nothing when the query fails.
-std::optional<db::QueryResult> leer_columna(std::string_view column, std::string_view login) {
-  db::QueryResult result = db::run_on(
-      db::oServer().get(),
-      db::Sql("select {} from usuarios where usuario={}", db::Name(std::string(column)), login));
-  if (result.NetErr()) return std::nullopt;
-  return result;
-}
-
-// Only a code of the catalogue that is also a column of `usuarios` may be written.
-bool columna_de_acceso(std::string_view column) {
-  const db::Rows rows = db::SQL_SELECTARR(db::Sql(
-      "select count(*) from nombre_accesos where cod_acceso={} and exists (select 1 from "
-      "information_schema.columns where table_schema=database() and table_name='usuarios' and "
-      "column_name={})",
-      column, column));
-  return !rows.empty() && rows[0][0].as_decimal() > Decimal(0);
-}
-
-// The catalogue's descriptions by code, compared without regard to case as columns are.
-using Catalogo = std::map<std::string, std::string, db::NameLess>;
-std::optional<Catalogo> descripciones() {
-  db::QueryResult result =
-      db::run_on(db::oServer().get(), db::Sql("select cod_acceso, des_acceso from nombre_accesos"));
-  if (result.NetErr()) return std::nullopt;
-  Catalogo map;
-  for (const db::Row& row : result.all_rows())
-    map[db::rtrim(row[0].as_text())] = db::rtrim(row[1].as_text());
-  return map;
-}
-
-std::string descripcion_de(const std::optional<Catalogo>& catalogo, std::string_view code) {
-  if (!catalogo) return kError;
-  auto found = catalogo->find(code);
-  return found == catalogo->end() ? std::string(code) + kNoExiste : found->second;
-}
-
 // --- The editor ---
 
 struct Editor {
@@ -152,7 +96,7 @@ void editar_bodegas(Editor& editor, std::size_t item, int row, const db::Value& 
   if (gets.read() == kit::Key::Esc) return;
   const std::string texto(trim(lista));
   if (!SETVALORCAMPO(editor.lista[item].texto, editor.login, db::Value(texto))) return;
-  editor.lineas[item] = primeros(editor.lineas[item], kInicioValor) + texto;
+  editor.lineas[item] = comun::ajustado(editor.lineas[item], kInicioValor) + texto;
 }
 
 void editar_linea(Editor& editor, std::size_t item, int row) {
@@ -168,7 +112,7 @@ void editar_linea(Editor& editor, std::size_t item, int row) {
   }
   const bool nuevo = !actual->as_bool();
   if (!SETVALORCAMPO(code, editor.login, db::Value(nuevo))) return;
-  editor.lineas[item] = primeros(editor.lineas[item], kInicioValor) + (nuevo ? "SI" : "NO");
+  editor.lineas[item] = comun::ajustado(editor.lineas[item], kInicioValor) + (nuevo ? "SI" : "NO");
 }
 
 void mostrar_procesando() {
@@ -182,70 +126,6 @@ void mostrar_procesando() {
 const std::vector<LineaAccesos>& lista_accesos() {
   static const std::vector<LineaAccesos> lista = armar_lista();
   return lista;
-}
-
-std::string linea_acceso(std::string_view descripcion, std::string_view valor) {
-  std::u32string chars = kit::decode_utf8(descripcion);
-  chars.resize(kAnchoDescripcion, U'.');
-  return kit::encode_utf8(chars) + "> " + std::string(valor);
-}
-
-std::string GETNOMBREACCESO(std::string_view code) {
-  db::QueryResult result =
-      db::run_on(db::oServer().get(),
-                 db::Sql("select des_acceso from nombre_accesos where cod_acceso={}", code));
-  if (result.NetErr()) return kError;
-  if (result.LastRec() == 0) return std::string(code) + kNoExiste;
-  return db::rtrim(result.GetRow(1).FieldGet(1).as_text());
-}
-
-std::string GETCAMPOACCESO(std::string_view column, std::string_view login) {
-  std::optional<db::QueryResult> result = leer_columna(column, login);
-  if (!result) return kError;
-  if (result->LastRec() == 0) return std::string(column) + kNoExiste;
-  return valor_acceso(result->GetRow(1).FieldGet(1));
-}
-
-std::optional<db::Value> GETVALORCAMPO(std::string_view column, std::string_view login) {
-  std::optional<db::QueryResult> result = leer_columna(column, login);
-  if (!result || result->LastRec() == 0) return std::nullopt;
-  return result->GetRow(1).FieldGet(1);
-}
-
-bool SETVALORCAMPO(std::string_view column, std::string_view login, const db::Value& value) {
-  if (!columna_de_acceso(column)) {
-    notify::info(std::string(column) + kNoExiste);
-    notify::console(kNoActualizado);
-    return false;
-  }
-  const db::Sql sql = db::Sql("update usuarios set {}={} where usuario={}",
-                              db::Name(std::string(column)), value, login);
-  db::QueryResult result = db::run_on(db::oServer().get(), sql);
-  if (!result.NetErr()) return true;
-  notify::info(result.Error());
-  notify::info(sql.text());
-  notify::console(kNoActualizado);
-  return false;
-}
-
-std::vector<std::string> lineas_accesos(std::string_view login) {
-  const std::optional<Catalogo> catalogo = descripciones();
-  db::QueryResult usuario =
-      db::run_on(db::oServer().get(), db::Sql("select * from usuarios where usuario={}", login));
-  const db::HashRows filas = usuario.NetErr() ? db::HashRows() : db::rows_as_maps(usuario);
-  std::vector<std::string> lineas;
-  for (const LineaAccesos& linea : lista_accesos()) {
-    if (!linea.es_codigo) {
-      lineas.emplace_back(linea.texto);
-      continue;
-    }
-    std::string valor = kError;
-    if (!usuario.NetErr() && filas.empty()) valor = std::string(linea.texto) + kNoExiste;
-    if (!filas.empty() && filas[0].count(std::string(linea.texto)))
-      valor = valor_acceso(filas[0].at(std::string(linea.texto)));
-    lineas.push_back(linea_acceso(descripcion_de(catalogo, linea.texto), valor));
-  }
-  return lineas;
 }
 
 void EDITACCESOS(std::string_view login) {
@@ -286,13 +166,9 @@ void cambiar_password(std::string_view login) {
     notify::console("Password no valida");
     return;
   }
-  // Typed text goes to the server only as a value; see Usuario::VerifPassword for the hash.
-  db::QueryResult result = db::run_on(
-      db::oServer().get(),
-      db::Sql("update usuarios set password_md5=md5(convert({} using latin1)) where usuario={}",
-              password, login));
-  if (result.NetErr()) {
-    notify::alert("Error:" + result.Error());
+  db::Result<bool> hecho = cambiar_password_usuario(login, password);
+  if (!hecho) {
+    notify::alert("Error:" + hecho.error().text);
     return;
   }
   notify::console("La password se ha registrado correctamente");

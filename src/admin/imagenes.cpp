@@ -6,6 +6,7 @@
 #include "base/picture.h"
 #include "base/settings.h"
 #include "base/text.h"
+#include "db/query.h"
 #include "db/session.h"
 #include "kit/form.h"
 #include "kit/windows.h"
@@ -112,20 +113,18 @@ bool decodificar_imagen(std::string_view stored, const std::string& path) {
 bool grabar_imagen(std::string_view login, Imagen imagen, const std::string& path) {
   const std::string texto = codificar_imagen(path);
   if (texto.empty()) return false;
-  return !db::run_on(db::oServer().get(), db::Sql("update usuarios set {}={} where usuario={} ",
-                                                  columna(imagen), texto, login))
-              .NetErr();
+  return db::query(
+             db::Sql("update usuarios set {}={} where usuario={} ", columna(imagen), texto, login))
+      .ok();
 }
 
 std::optional<ImagenesUsuario> leer_imagenes(std::string_view login) {
-  db::QueryResult result = db::run_on(
-      db::oServer().get(),
+  db::Result<db::RowSet> filas = db::query(
       db::Sql("select imagen_usuario, imagen_firma from usuarios where usuario={} ", login));
-  if (result.NetErr()) return std::nullopt;
-  if (result.LastRec() == 0) return ImagenesUsuario{};
-  const db::Record row = result.GetRow(1);
-  return ImagenesUsuario{db::rtrim(row.FieldGet(1).as_text()),
-                         db::rtrim(row.FieldGet(2).as_text())};
+  if (!filas) return std::nullopt;
+  if (filas->rows.empty()) return ImagenesUsuario{};
+  const db::Row& row = filas->rows[0];
+  return ImagenesUsuario{db::rtrim(row[0].as_text()), db::rtrim(row[1].as_text())};
 }
 
 void EDITIMAGENES(std::string_view login) {

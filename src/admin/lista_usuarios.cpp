@@ -4,11 +4,13 @@
 #include "admin/accesos.h"
 #include "admin/usuario.h"
 #include "admin/usuarios.h"
+#include "admin/usuarios_datos.h"
 #include "base/notify.h"
 #include "base/picture.h"
+#include "comun/carga_lista.h"
+#include "comun/consulta.h"
 #include "comun/passroot.h"
 #include "comun/permisos.h"
-#include "db/session.h"
 #include "kit/browse.h"
 #include "kit/console.h"
 #include "kit/routines.h"
@@ -16,6 +18,10 @@
 namespace ventas::admin {
 
 namespace {
+
+std::string rtrim(std::string_view text) {
+  return std::string(text.substr(0, text.find_last_not_of(' ') + 1));
+}
 
 constexpr char kEstado[] =
     "[F4]Accesos   [F8]Filtro   [Enter]Buscar/Modificar   [INS]Agregar   [Control+Enter]Otros "
@@ -34,24 +40,17 @@ kit::LocalTable area_de_trabajo() {
 }
 
 std::string linea_usuario(const kit::Row& r) {
-  const std::u32string mail = kit::decode_utf8(r.text("MAIL"));
-  return r.text("USUARIO") + " " + r.text("NOMBRE") + " " + kit::encode_utf8(mail.substr(0, 40)) +
+  return r.text("USUARIO") + " " + r.text("NOMBRE") + " " + comun::ajustado(r.text("MAIL"), 40) +
          " " + (r.logical("L_ACTIVO") ? "SI" : "NO");
 }
 
-// Fills the work area with the users the condition finds, in name order.
-void cargar(kit::LocalTable& tabla, const db::Sql& condicion) {
-  db::QueryResult result = db::run_on(
-      db::oServer().get(),
-      db::Sql("select usuario, nombre, mail, l_activo from usuarios{} order by nombre", condicion));
-  if (result.NetErr()) {
-    notify::console("Error:" + result.Error());
+// Fills the work area with the users the search finds, in name order.
+void cargar(kit::LocalTable& tabla, Busqueda busqueda, std::string_view nombre = {}) {
+  db::Result<std::size_t> cargadas = comun::cargar_lista(tabla, buscar_usuarios(busqueda, nombre));
+  if (!cargadas) {
+    notify::console("Error:" + cargadas.error().text);
     return;
   }
-  tabla.zap();
-  for (const db::Row& row : result.all_rows())
-    tabla.append({row[0].as_text(), row[1].as_text(), row[2].as_text(), row[3].as_bool()});
-  tabla.go_top();
   kit::DISPLINEA(33, 0, kit::MAXCOL(), "+g/b");
   kit::say(33, 55, "(" + std::to_string(tabla.count()) + ")", "+g/b");
 }
@@ -65,15 +64,14 @@ void buscar(kit::Browse& list, bool filtro) {
     kit::say(21, 52, "Buscando...", "+gr/r");
     kit::console().refresh();
     const std::string& texto = list.search_text();
-    cargar(list.table(), db::Sql(" where nombre like {}",
-                                 filtro ? db::like_contains(texto) : db::like_prefix(texto)));
+    cargar(list.table(), filtro ? Busqueda::Contiene : Busqueda::Prefijo, texto);
   }
   if (filtro) kit::say(33, 80, "(filtro)", "+g/b");
   list.to_first_line();
 }
 
 std::string login_resaltado(kit::Browse& list) {
-  return db::rtrim(list.table().text("USUARIO"));
+  return rtrim(list.table().text("USUARIO"));
 }
 
 // A protected login is opened or changed only after the supervisor password.
@@ -134,14 +132,14 @@ void ABM_USUARIOS(bool pickMode) {
   kit::ScreenGuard keep;
   dibujar_pantalla();
   kit::LocalTable tabla = area_de_trabajo();
-  cargar(tabla, db::Sql());
+  cargar(tabla, Busqueda::Todos);
   kit::Browse list(tabla, {4, 0, 32, kit::MAXCOL()}, "w/b,+w/bg");
   list.heading(kEncabezado).line(linea_usuario).search_at(34, 38, 50).lookup(pickMode);
   instalar_teclas(list);
   const kit::BrowseResult result = list.run();
   if (result.key == kit::Key::Left && result.picked) {
     tabla.go_to(*result.picked);
-    kit::console().push_text(db::rtrim(tabla.text("USUARIO")));
+    kit::console().push_text(rtrim(tabla.text("USUARIO")));
     kit::console().push_key(kit::Key::Enter);
   }
 }

@@ -6,33 +6,47 @@
 #include "base/picture.h"
 #include "base/settings.h"
 #include "base/text.h"
+#include "db/query.h"
+#include "db/record.h"
 #include "db/session.h"
 
 namespace ventas::admin {
 
 namespace {
 
+// The columns AsignarUsuario reads; texts come trimmed from the form's widths.
+const db::Table<Usuario>& tabla_datos_usuario() {
+  static const db::Table<Usuario> tabla{
+      "usuarios",
+      {
+          db::column("nombre", &Usuario::Nombre, 40),
+          db::column("mail", &Usuario::Mail, 50),
+          db::column("passmail", &Usuario::PassMail, 50),
+          db::column("tipo_user_adquisiciones", &Usuario::TipoUser, 1),
+      }};
+  return tabla;
+}
+
 enum class Resultado { Valida, Incorrecta, Error };
 
 // The password goes to the server as a value; md5 runs over its Windows-1252
 // bytes, the form every station stores and compares.
 Resultado comprobar_password(std::string_view login, std::string_view password) {
-  db::QueryResult result =
-      db::run_on(db::oServer().get(), db::Sql("select usuario from usuarios where usuario={} and "
-                                              "password_md5=md5(convert({} using latin1))",
-                                              trim(login), password));
-  if (result.NetErr()) return Resultado::Error;
-  return result.LastRec() == 1 ? Resultado::Valida : Resultado::Incorrecta;
+  db::Result<db::RowSet> filas =
+      db::query(db::Sql("select usuario from usuarios where usuario={} and "
+                        "password_md5=md5(convert({} using latin1))",
+                        trim(login), password));
+  if (!filas) return Resultado::Error;
+  return filas->rows.size() == 1 ? Resultado::Valida : Resultado::Incorrecta;
 }
 
 // The first column of the user's row; the blank value of the column's type
 // when there is no such user.
 db::Value columna_usuario(const char* columna, std::string_view login) {
-  db::QueryResult result = db::run_on(
-      db::oServer().get(),
+  db::Result<db::RowSet> filas = db::query(
       db::Sql("select {} from usuarios where usuario={} ", db::Name(columna), trim(login)));
-  if (result.NetErr()) return db::Value();
-  return result.GetRow(1).FieldGet(1);
+  if (!filas || filas->rows.empty()) return db::Value();
+  return filas->rows[0][0];
 }
 
 std::string texto_usuario(const char* columna, std::string_view login) {
@@ -54,17 +68,17 @@ Usuario Usuario::New(std::string_view login) {
 }
 
 void Usuario::AsignarUsuario(std::string_view login) {
-  db::QueryResult result = db::run_on(
-      db::oServer().get(), db::Sql("select nombre, mail, passmail, tipo_user_adquisiciones from "
-                                   "usuarios where usuario={}",
-                                   login));
-  if (result.NetErr() || result.LastRec() != 1) return;
-  const db::Record row = result.GetRow(1);
+  const db::Table<Usuario>& tabla = tabla_datos_usuario();
+  db::Result<db::RowSet> filas = db::query(tabla.select(db::Sql(" where usuario={}", login)));
+  if (!filas) return;
+  db::Result<std::vector<Usuario>> usuarios = tabla.read(*filas);
+  if (!usuarios || usuarios->size() != 1) return;
+  const Usuario& leido = usuarios->front();
   Codigo = std::string(login);
-  Nombre = std::string(trim(row.FieldGet(1).as_text()));
-  Mail = std::string(trim(row.FieldGet(2).as_text()));
-  PassMail = std::string(trim(row.FieldGet(3).as_text()));
-  TipoUser = std::string(trim(row.FieldGet(4).as_text()));
+  Nombre = std::string(trim(leido.Nombre));
+  Mail = std::string(trim(leido.Mail));
+  PassMail = std::string(trim(leido.PassMail));
+  TipoUser = std::string(trim(leido.TipoUser));
 }
 
 bool Usuario::VerifPassword(std::string_view login, std::string_view password) const {

@@ -5,13 +5,14 @@
 
 #include "admin/accesos.h"
 #include "admin/usuario.h"
+#include "admin/usuarios_datos.h"
 #include "base/notify.h"
 #include "base/picture.h"
 #include "base/text.h"
+#include "comun/consulta.h"
 #include "comun/lookups.h"
 #include "comun/passroot.h"
 #include "comun/permisos.h"
-#include "db/session.h"
 #include "kit/browse.h"
 #include "kit/console.h"
 #include "kit/gets.h"
@@ -21,88 +22,16 @@ namespace ventas::admin {
 
 namespace {
 
-// Widths of the user columns the forms edit.
-constexpr std::size_t kAnchoUsuario = 15, kAnchoNombre = 40, kAnchoMail = 50, kAnchoClave = 50;
-
-std::string ancho(std::string_view text, std::size_t width) {
-  std::u32string chars = kit::decode_utf8(text);
-  chars.resize(width, U' ');
-  return kit::encode_utf8(chars);
-}
-
-std::string sn(bool flag) {
-  return flag ? "S" : "N";
-}
-
-// What the forms edit; a new user starts as the long form says.
-struct FichaUsuario {
-  std::string usuario = ancho("", kAnchoUsuario);
-  std::string nombre = ancho("", kAnchoNombre);
-  std::string mail = ancho("", kAnchoMail);
-  std::string passmail;  // never shown: the field shows one "*" per character
-  std::string tipo = "0";
-  std::string activo = "S";
-  Decimal credito{1}, nivel{0}, plazo{0};
-  std::string ventas = "N", mod_nivel = "N", mod_credito = "N", activa_cliente = "N",
-              autoriza = "N", mail_autoriza = "N", admin_usuarios = "N";
-
-  std::string login() const { return std::string(trim(usuario)); }
-  bool con_mail() const { return !trim(mail).empty(); }
-};
-
-std::string texto(const db::HashRow& row, const char* column) {
-  auto found = row.find(column);
-  return found == row.end() || found->second.is_null() ? std::string()
-                                                       : db::rtrim(found->second.as_text());
-}
-bool logico(const db::HashRow& row, const char* column) {
-  auto found = row.find(column);
-  return found != row.end() && found->second.kind() == db::Value::Kind::Logical &&
-         found->second.as_bool();
-}
-Decimal numero(const db::HashRow& row, const char* column) {
-  auto found = row.find(column);
-  return found != row.end() && found->second.kind() == db::Value::Kind::Number
-             ? found->second.as_decimal()
-             : Decimal();
-}
-
-FichaUsuario ficha_de(const db::HashRow& row) {
-  FichaUsuario f;
-  f.usuario = ancho(texto(row, "usuario"), kAnchoUsuario);
-  f.nombre = ancho(texto(row, "nombre"), kAnchoNombre);
-  f.mail = ancho(texto(row, "mail"), kAnchoMail);
-  f.passmail = texto(row, "passmail");
-  f.tipo = ancho(texto(row, "tipo_user_adquisiciones"), 1);
-  f.activo = sn(logico(row, "l_activo"));
-  f.credito = numero(row, "max_credito_otorgable");
-  f.nivel = numero(row, "nivel_condvta_otorgable");
-  f.plazo = numero(row, "acc_plazo_vencido");
-  f.ventas = sn(logico(row, "acc_sistema_ventas2"));
-  f.mod_nivel = sn(logico(row, "acc_mod_nivel_condvta"));
-  f.mod_credito = sn(logico(row, "acc_mod_credito_cliente"));
-  f.activa_cliente = sn(logico(row, "acc_activa_cliente"));
-  f.autoriza = sn(logico(row, "acc_autoriza_ventas"));
-  f.mail_autoriza = sn(logico(row, "acc_mail_autoriza_ventas"));
-  f.admin_usuarios = sn(logico(row, "acc_admin_usuarios"));
-  return f;
-}
-
 // The user's row as the forms start from it; a new user needs none.
 std::optional<FichaUsuario> cargar_ficha(std::string_view login) {
   if (login.empty()) return FichaUsuario{};
-  db::QueryResult result =
-      db::run_on(db::oServer().get(), db::Sql("select * from usuarios where usuario={}", login));
-  if (result.NetErr()) {
-    notify::console("Error:" + result.Error());
+  db::Result<std::optional<FichaUsuario>> ficha = cargar_usuario(login);
+  if (!ficha) {
+    notify::console("Error:" + ficha.error().text);
     return std::nullopt;
   }
-  const db::HashRows rows = db::rows_as_maps(result);
-  if (rows.size() != 1) {
-    notify::console("Error en base de datos...");
-    return std::nullopt;
-  }
-  return ficha_de(rows[0]);
+  if (!*ficha) notify::console("Error en base de datos...");
+  return *ficha;
 }
 
 // --- Fields ---
@@ -112,7 +41,7 @@ std::optional<FichaUsuario> cargar_ficha(std::string_view login) {
 void leer_oculto(int row, int col, std::size_t width, std::string& secreto) {
   std::u32string typed = kit::decode_utf8(secreto);
   while (true) {
-    kit::say(row, col, ancho(std::string(typed.size(), '*'), width), "+w/r");
+    kit::say(row, col, comun::ajustado(std::string(typed.size(), '*'), width), "+w/r");
     const kit::Key key = kit::inkey();
     if (key == kit::Key::Esc) return;
     if (key == kit::Key::Enter || key == kit::Key::Tab || key == kit::Key::Down ||
@@ -145,15 +74,15 @@ int campos_identidad(kit::Gets& gets, FichaUsuario& f, bool agregar, std::string
   int row = 9;
   if (agregar)
     gets.add(row, left, "Usuario:", f.usuario).valid([&f] {
-      return db::texto_permitido(f.usuario) && login_nuevo_valido(f);
+      return texto_guardable(f.usuario) && login_nuevo_valido(f);
     });
   ++row;
   gets.add(row++, left, "Nombre :", f.nombre).valid([&f] {
-    return !trim(f.nombre).empty() && db::texto_permitido(f.nombre);
+    return !trim(f.nombre).empty() && texto_guardable(f.nombre);
   });
   kit::DISPLINEA(row++, left - 2, right);
   gets.add(row++, left, "Mail      :", f.mail).valid([&f] {
-    return (!f.con_mail() || f.mail.find('@') != std::string::npos) && db::texto_permitido(f.mail);
+    return (!f.con_mail() || f.mail.find('@') != std::string::npos) && texto_guardable(f.mail);
   });
   const int clave_row = row++;
   gets.add(clave_row, left, "Clave Mail:", mascara).when([&, clave_row, left] {
@@ -161,7 +90,7 @@ int campos_identidad(kit::Gets& gets, FichaUsuario& f, bool agregar, std::string
     const std::string antes = f.passmail;
     leer_oculto(clave_row, left + 12, kAnchoClave, f.passmail);
     clave_cambiada = clave_cambiada || f.passmail != antes;
-    mascara = ancho(std::string(kit::decode_utf8(f.passmail).size(), '*'), kAnchoClave);
+    mascara = comun::ajustado(std::string(kit::decode_utf8(f.passmail).size(), '*'), kAnchoClave);
     kit::say(clave_row, left + 12, mascara);
     return false;  // the field itself is only the mask
   });
@@ -183,23 +112,6 @@ void campo_limite(kit::Gets& gets, int row, int left, std::string_view label, De
 
 // --- Saving ---
 
-db::Sql campos_cortos(const FichaUsuario& f) {
-  return db::Sql(
-      "usuario={},nombre={},mail={},passmail={}, tipo_user_adquisiciones={}, l_activo={}",
-      f.login(), trim(f.nombre), trim(f.mail), f.passmail, trim(f.tipo), f.activo == "S");
-}
-
-db::Sql campos_largos(const FichaUsuario& f) {
-  return db::Sql(
-      "usuario={},nombre={},mail={},passmail={},max_credito_otorgable={},"
-      "nivel_condvta_otorgable={},ACC_MOD_NIVEL_CONDVTA={},ACC_MOD_CREDITO_CLIENTE={},"
-      "acc_activa_cliente={}, acc_autoriza_ventas={}, acc_mail_autoriza_ventas={}, "
-      "acc_sistema_ventas2={}, acc_plazo_vencido={}, l_activo={}, acc_admin_usuarios={} ",
-      f.login(), trim(f.nombre), trim(f.mail), f.passmail, f.credito, f.nivel, f.mod_nivel == "S",
-      f.mod_credito == "S", f.activa_cliente == "S", f.autoriza == "S", f.mail_autoriza == "S",
-      f.ventas == "S", f.plazo, f.activo == "S", f.admin_usuarios == "S");
-}
-
 // The list row of the saved user: a new row when adding, the highlighted one otherwise.
 void actualizar_lista(kit::LocalTable* lista, const FichaUsuario& f, bool agregar) {
   if (!lista) return;
@@ -210,15 +122,12 @@ void actualizar_lista(kit::LocalTable* lista, const FichaUsuario& f, bool agrega
   lista->replace("L_ACTIVO", f.activo == "S");
 }
 
-bool guardar(const db::Sql& campos, const FichaUsuario& f, std::string_view login,
+bool guardar(Formulario formulario, const FichaUsuario& f, std::string_view login,
              kit::LocalTable* lista) {
   const bool agregar = login.empty();
-  const db::Sql sql =
-      agregar ? db::Sql("Insert into usuarios set ") + campos
-              : db::Sql("update usuarios set ") + campos + db::Sql(" where usuario={}", login);
-  db::QueryResult result = db::run_on(db::oServer().get(), sql);
-  if (result.NetErr()) {
-    notify::alert("Error:" + result.Error());
+  db::Result<bool> hecho = guardar_usuario(f, login, formulario);
+  if (!hecho) {
+    notify::alert("Error:" + hecho.error().text);
     return false;
   }
   actualizar_lista(lista, f, agregar);
@@ -248,7 +157,8 @@ bool SETUSUARIO(std::string_view login, kit::LocalTable* lista) {
   kit::ScreenGuard keep;
   encabezado(8, 22, 23, 92, agregar);
   kit::Gets gets;
-  std::string mascara = ancho(std::string(kit::decode_utf8(f.passmail).size(), '*'), kAnchoClave);
+  std::string mascara =
+      comun::ajustado(std::string(kit::decode_utf8(f.passmail).size(), '*'), kAnchoClave);
   bool clave_cambiada = false;
   int row = campos_identidad(gets, f, agregar, mascara, clave_cambiada, 24, 92);
   gets.add(row, 24, "Tipo usuario adquisiciones:", f.tipo, "9").valid([&f] {
@@ -264,7 +174,7 @@ bool SETUSUARIO(std::string_view login, kit::LocalTable* lista) {
   campo_sn(gets, ++row, 24, "Usuario Activo (S/N):", f.activo);
   gets.show();
   if (!confirmar_cambios(gets, clave_cambiada)) return false;
-  return guardar(campos_cortos(f), f, login, lista);
+  return guardar(Formulario::Corto, f, login, lista);
 }
 
 bool EDIT_USUARIO(std::string_view login, kit::LocalTable* lista) {
@@ -275,7 +185,8 @@ bool EDIT_USUARIO(std::string_view login, kit::LocalTable* lista) {
   kit::ScreenGuard keep;
   encabezado(8, 22, 32, 90, agregar);
   kit::Gets gets;
-  std::string mascara = ancho(std::string(kit::decode_utf8(f.passmail).size(), '*'), kAnchoClave);
+  std::string mascara =
+      comun::ajustado(std::string(kit::decode_utf8(f.passmail).size(), '*'), kAnchoClave);
   bool clave_cambiada = false;
   int row = campos_identidad(gets, f, agregar, mascara, clave_cambiada, 24, 90);
   campo_sn(gets, row++, 24, "Permite ingresar al sistema Ventas:", f.ventas);
@@ -297,7 +208,7 @@ bool EDIT_USUARIO(std::string_view login, kit::LocalTable* lista) {
   campo_sn(gets, row++, 24, "Permite Administración de usuarios (S/N):", f.admin_usuarios);
   gets.show();
   if (!confirmar_cambios(gets, clave_cambiada)) return false;
-  return guardar(campos_largos(f), f, login, lista);
+  return guardar(Formulario::Largo, f, login, lista);
 }
 
 }  // namespace ventas::admin

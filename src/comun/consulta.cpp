@@ -51,7 +51,7 @@ bool logico(const db::Value& value) {
   }
 }
 
-std::string ajustado(std::string_view text, std::size_t width) {
+std::string ajustado(std::string_view text, std::size_t width, char relleno) {
   std::string result;
   std::size_t characters = 0;
   for (char byte : text) {
@@ -62,7 +62,7 @@ std::string ajustado(std::string_view text, std::size_t width) {
     }
     result += byte;
   }
-  if (characters < width) result.append(width - characters, ' ');
+  if (characters < width) result.append(width - characters, relleno);
   return result;
 }
 

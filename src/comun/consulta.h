@@ -34,8 +34,8 @@ std::string texto(const db::Value& value);
 // else false.
 bool logico(const db::Value& value);
 
-// The text cut or padded with blanks to `width` characters (UTF-8 aware).
-std::string ajustado(std::string_view text, std::size_t width);
+// The text cut or padded (with blanks, or `relleno`) to `width` characters (UTF-8 aware).
+std::string ajustado(std::string_view text, std::size_t width, char relleno = ' ');
 // Characters `from` (0-based) to `from + count` of a key, or less when it is shorter.
 std::string_view tramo(std::string_view text, std::size_t from, std::size_t count);
 

@@ -11,6 +11,7 @@
 #include "comun/sesion_actual.h"
 #include "ctacte/internal/internos.h"
 #include "db/origen.h"
+#include "db/query.h"
 #include "db/session.h"
 #include "documentos/tipos.h"
 
@@ -90,13 +91,16 @@ CTACTE::EnTransaccion::~EnTransaccion() {
 
 // Inside a transaction a deadlock is not reported: the whole transaction is
 // tried again, and only its final failure is shown.
+db::Result<db::RowSet> CTACTE::consultar(const Sql& sql) {
+  return transaccion_ ? db::query(*transaccion_, sql) : db::query(sql);
+}
+
 CTACTE::Lectura CTACTE::leer(const Sql& sql, std::string_view mensajeError) {
-  db::QueryResult result =
-      transaccion_ ? transaccion_->query(sql) : db::run_on(db::oServer().get(), sql);
-  if (!result.NetErr()) return {result.all_rows(), true};
-  if (transaccion_ && reintentable(result.ErrorNumber())) return {};
+  db::Result<db::RowSet> result = consultar(sql);
+  if (result) return {std::move(result->rows), true};
+  if (transaccion_ && reintentable(result.error().number)) return {};
   if (mensajeError.empty()) {
-    notify::info(result.Error());
+    notify::info(result.error().text);
     notify::info(sql.text());
   } else {
     notify::console(std::string(mensajeError));
@@ -105,11 +109,10 @@ CTACTE::Lectura CTACTE::leer(const Sql& sql, std::string_view mensajeError) {
 }
 
 std::optional<std::uint64_t> CTACTE::ejecutar_contando(const Sql& sql) {
-  db::QueryResult result =
-      transaccion_ ? transaccion_->query(sql) : db::run_on(db::oServer().get(), sql);
-  if (!result.NetErr()) return result.affected_rows();
-  if (!(transaccion_ && reintentable(result.ErrorNumber()))) {
-    notify::alert("Error:;" + result.Error());
+  db::Result<db::RowSet> result = consultar(sql);
+  if (result) return result->affected_rows;
+  if (!(transaccion_ && reintentable(result.error().number))) {
+    notify::alert("Error:;" + result.error().text);
   }
   return std::nullopt;
 }

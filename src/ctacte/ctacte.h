@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +19,7 @@
 
 #include "base/date.h"
 #include "base/decimal.h"
+#include "db/query.h"
 #include "db/server.h"
 #include "db/sql.h"
 #include "db/transaction.h"
@@ -70,6 +72,11 @@ class CTACTE {
                      Numero numero, Date vencim);
   // Reserves the next number of a type after asking its date (a console box).
   bool ReservarDocum(std::string_view tipo);
+  // The reservation without a console: `pedir_fecha` asks the date for the
+  // title, the number and the last date used (nothing when the user gives up).
+  using PideFechaReserva =
+      std::function<std::optional<Date>(const std::string& titulo, Numero numero, Date ultima)>;
+  bool reservar_documento(std::string_view tipo, const PideFechaReserva& pedir_fecha);
 
   // Balances of one document.
   Decimal SaldoDocum(std::string_view rut, std::string_view sucursal, std::string_view tipo,
@@ -109,6 +116,11 @@ class CTACTE {
   void ReorganizaCtaCte(std::string_view rut = {}, std::string_view sucursal = {}, int anio = 0,
                         bool mensajeFinal = true);
   void RangoReorganizaCtaCte(int desde, int hasta);
+  // The rebuild without a console: one counterpart (rut given) or a year month
+  // by month, `avance` told after each month (months done, 12). False at the
+  // first failure, already shown.
+  bool reorganizar_cuentas(std::string_view rut, std::string_view sucursal, int anio,
+                           const std::function<void(int hechos, int total)>& avance = {});
 
   // States and names.
   static bool EsDebito(std::string_view tipo);
@@ -158,6 +170,9 @@ class CTACTE {
     db::Rows filas;
     bool ok = false;
   };
+  // Every statement of the ledger goes through here: on its transaction when
+  // it has one, otherwise on the session connection.
+  db::Result<db::RowSet> consultar(const db::Sql& sql);
   Lectura leer(const db::Sql& sql, std::string_view mensajeError);
   bool ejecutar(const db::Sql& sql);
   std::optional<std::uint64_t> ejecutar_contando(const db::Sql& sql);

@@ -1,5 +1,6 @@
 // Rebuilding the open flag of many documents at once, and reserving a
-// document number: the ledger's work that shows a box on the console.
+// document number: the ledger's work, with the questions and the progress left
+// to the caller (the boxes are in reorganiza_pantalla.cpp).
 #include <array>
 #include <optional>
 
@@ -7,26 +8,11 @@
 #include "base/text.h"
 #include "ctacte/ctacte.h"
 #include "ctacte/internal/internos.h"
-#include "kit/console.h"
-#include "kit/gets.h"
-#include "kit/routines.h"
 
 namespace ventas::ctacte {
 
 using db::Sql;
 using namespace detail;
-
-namespace {
-// Where the progress box shows the date reached.
-constexpr int kFilaFecha = 16;
-constexpr int kColumnaFecha = 59;
-
-void mostrar_avance(Date hasta) {
-  if (!kit::has_console()) return;
-  kit::say(kFilaFecha, kColumnaFecha, hasta.dmy());
-  kit::console().refresh();
-}
-}  // namespace
 
 // One statement sets the flag of every confirmed row `filtro` keeps from its
 // balance, computed on the server exactly as SaldoDocum does.
@@ -36,41 +22,18 @@ bool CTACTE::reorganizar(const Sql& filtro) {
   return leer(sql + filtro, kErrorCtaCte).ok;
 }
 
-void CTACTE::ReorganizaCtaCte(std::string_view rut, std::string_view sucursal, int anio,
-                              bool mensajeFinal) {
-  const bool porRut = !trim(rut).empty();
-  if (!porRut && anio == 0) {
-    anio = pedir_anio();
-    if (anio == 0) return;
+bool CTACTE::reorganizar_cuentas(std::string_view rut, std::string_view sucursal, int anio,
+                                 const std::function<void(int hechos, int total)>& avance) {
+  if (!trim(rut).empty()) return reorganizar(Sql(" and d.rut={} and d.sucursal={}", rut, sucursal));
+  // A month per statement, so the caller can show how far the year has gone.
+  constexpr int kMeses = 12;
+  for (int mes = 1; mes <= kMeses; ++mes) {
+    const Date desde = *Date::from_ymd(anio, mes, 1);
+    if (!reorganizar(Sql(" and d.f_emision>={} and d.f_emision<={}", desde, desde.last_of_month())))
+      return false;
+    if (avance) avance(mes, kMeses);
   }
-  std::optional<kit::ScreenGuard> guarda;
-  if (kit::has_console()) {
-    guarda.emplace();
-    kit::BOX(14, 38, 18, 72);
-    kit::say(15, 40, "Reorganizando Ctas.Ctes.");
-  }
-  bool hecho = true;
-  if (porRut) {
-    hecho = reorganizar(Sql(" and d.rut={} and d.sucursal={}", rut, sucursal));
-  } else {
-    // A month per statement: the box can show how far the year has gone.
-    for (int mes = 1; mes <= 12 && hecho; ++mes) {
-      const Date desde = *Date::from_ymd(anio, mes, 1);
-      hecho = reorganizar(
-          Sql(" and d.f_emision>={} and d.f_emision<={}", desde, desde.last_of_month()));
-      if (hecho) mostrar_avance(desde.last_of_month());
-    }
-  }
-  if (hecho && mensajeFinal) notify::console("Proceso terminado");
-}
-
-int CTACTE::pedir_anio() {
-  kit::ScreenGuard guarda;
-  int anio = kit::console().clock().today().year();
-  kit::BOX(10, 30, 12, 62);
-  kit::Gets gets;
-  gets.add(11, 32, "Año a procesar: ", anio, "9999").valid([&] { return anio > 0; });
-  return gets.read() == kit::Key::Esc ? 0 : anio;
+  return true;
 }
 
 void CTACTE::RangoReorganizaCtaCte(int, int) {
@@ -96,26 +59,9 @@ const Contador* contador_de(std::string_view tipo) {
     if (tipo.size() == 1 && contador.tipo == tipo[0]) return &contador;
   return nullptr;
 }
-
-// The reservation's date, not earlier than the last one used; nothing on Esc.
-std::optional<Date> pedir_fecha_reserva(const std::string& titulo, Numero numero, Date ultima) {
-  kit::ScreenGuard guarda;
-  kit::BOX(10, 25, 15, 70);
-  kit::say(11, 27, titulo);
-  kit::say(12, 27, "Número:" + std::to_string(numero));
-  Date fecha = ultima;
-  kit::Gets gets;
-  gets.add(13, 27, "Fecha:", fecha, "99/99/9999").valid([&] {
-    if (fecha >= ultima) return true;
-    notify::console("Fecha no valida");
-    return false;
-  });
-  if (gets.read() != kit::Key::Enter) return std::nullopt;
-  return fecha;
-}
 }  // namespace
 
-bool CTACTE::ReservarDocum(std::string_view tipo) {
+bool CTACTE::reservar_documento(std::string_view tipo, const PideFechaReserva& pedir_fecha) {
   const Contador* contador = contador_de(tipo);
   if (!contador) {
     notify::console("Tipo de documento no permitido");
@@ -127,9 +73,9 @@ bool CTACTE::ReservarDocum(std::string_view tipo) {
   if (lectura.filas.empty()) return false;
   const Numero guardado = numero(lectura.filas[0][0]).to_int();
   const Numero propuesto = guardado + 1;
-  std::optional<Date> fecha = pedir_fecha_reserva("Reservar " + DescripDocum(tipo), propuesto,
-                                                  lectura.filas[0][1].as_date());
-  if (!fecha || !kit::CONFIRMA("Reservar documento")) return false;
+  std::optional<Date> fecha =
+      pedir_fecha("Reservar " + DescripDocum(tipo), propuesto, lectura.filas[0][1].as_date());
+  if (!fecha) return false;
   // Conditional on the number read: another station that took it meanwhile wins.
   std::optional<std::uint64_t> filas =
       ejecutar_contando(Sql("update paramet set {}={}, {}={} where {}={}", columnaNumero, propuesto,
@@ -139,14 +85,6 @@ bool CTACTE::ReservarDocum(std::string_view tipo) {
     return false;
   }
   return AgregarDocum("", "", tipo, propuesto, *fecha, {}, "", "", 0, 0, 0, 0, 0, 0, 0, 0, "4");
-}
-
-void CTACTE_CLI::REORGANIZACTACTE() {
-  ReorganizaCtaCte();
-}
-
-void REORGANIZACTACTE() {
-  CTACTE_CLI().REORGANIZACTACTE();
 }
 
 }  // namespace ventas::ctacte

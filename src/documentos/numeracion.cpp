@@ -4,9 +4,9 @@
 #include <string>
 
 #include "base/text.h"
+#include "db/query.h"
 #include "db/session.h"
 #include "documentos/tipos.h"
-#include "kit/windows.h"
 
 namespace ventas::documentos {
 
@@ -61,22 +61,24 @@ std::optional<std::int64_t> numero_siguiente_del_tipo(db::Transaction& tx, std::
 }
 
 bool numeracion_manual() {
-  const db::Rows rows = db::SQL_SELECTARR(db::Sql("select num_fac_manual from paramet"));
-  return !rows.empty() && rows[0][0].as_bool();
+  db::Result<db::RowSet> filas = db::query(db::Sql("select num_fac_manual from paramet"));
+  return filas && !filas->rows.empty() && filas->rows[0][0].as_bool();
 }
 
 std::optional<std::int64_t> numero_propuesto(std::string_view letra) {
   const std::optional<TipoDocumento> tipo = tipo_documento(letra);
   if (!tipo || tipo->contador.empty()) return std::nullopt;
-  const db::Rows rows =
-      db::SQL_SELECTARR(db::Sql("select {}+1 from paramet", db::Name(std::string(tipo->contador))));
-  if (rows.empty()) return std::nullopt;
-  return rows[0][0].as_decimal().to_int();
+  db::Result<db::RowSet> filas =
+      db::query(db::Sql("select {}+1 from paramet", db::Name(std::string(tipo->contador))));
+  if (!filas || filas->rows.empty()) return std::nullopt;
+  return filas->rows[0][0].as_decimal().to_int();
 }
 
-std::optional<std::int64_t> pedir_numero_manual(std::int64_t propuesto) {
-  const std::string typed(
-      trim(kit::InputBox("Ingrese Nº factura", "Factura asociada", std::to_string(propuesto))));
+std::optional<std::int64_t> numero_manual(std::int64_t propuesto, const Pregunta& preguntar) {
+  const std::optional<std::string> respuesta =
+      preguntar("Factura asociada", "Ingrese Nº factura", std::to_string(propuesto));
+  if (!respuesta) return std::nullopt;
+  const std::string typed(trim(*respuesta));
   std::int64_t numero = 0;
   auto [end, error] = std::from_chars(typed.data(), typed.data() + typed.size(), numero);
   if (typed.empty() || error != std::errc() || end != typed.data() + typed.size() || numero <= 0) {

@@ -16,7 +16,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "base/date.h"
@@ -49,8 +51,14 @@ std::optional<std::int64_t> numero_siguiente_del_tipo(db::Transaction& tx, std::
 bool numeracion_manual();
 // The number the type's counter would give now, to propose it; nothing is taken.
 std::optional<std::int64_t> numero_propuesto(std::string_view letra);
-// Input box "Factura asociada": the number typed (proposing `propuesto`), or
-// nullopt when cancelled or not a number above 0.
+// A question put to the user: the text answered (proposing `propuesto`), or
+// nothing when cancelled.
+using Pregunta = std::function<std::optional<std::string>(
+    const std::string& titulo, const std::string& pregunta, const std::string& propuesto)>;
+// The hand-typed number asked through `preguntar`, proposing `propuesto`; nullopt
+// when cancelled or not a whole number above 0.
+std::optional<std::int64_t> numero_manual(std::int64_t propuesto, const Pregunta& preguntar);
+// The same in the input box "Factura asociada" (numeracion_caja.cpp).
 std::optional<std::int64_t> pedir_numero_manual(std::int64_t propuesto);
 
 }  // namespace ventas::documentos

@@ -4,7 +4,7 @@
 #include <span>
 #include <utility>
 
-#include "base/utf8.h"
+#include "comun/consulta.h"
 
 namespace ventas::documentos {
 
@@ -91,13 +91,6 @@ std::string_view nombre_de_compra(std::string_view subtipo) {
   return kIndefinido;
 }
 
-// The text cut or padded with blanks to `width` characters.
-std::string a_ancho(std::string_view text, std::size_t width) {
-  std::u32string chars = decode_utf8(text);
-  chars.resize(width, U' ');
-  return encode_utf8(chars);
-}
-
 }  // namespace
 
 std::optional<TipoDocumento> tipo_documento(std::string_view letra) {
@@ -109,8 +102,8 @@ std::optional<TipoDocumento> tipo_documento(std::string_view letra) {
 
 std::string DescripDocum(std::string_view letra, bool corto) {
   const std::optional<TipoDocumento> tipo = tipo_documento(letra);
-  if (corto) return a_ancho(tipo ? tipo->corto : kIndefinido, 3);
-  return a_ancho(tipo ? tipo->nombre : kIndefinido, 10);
+  if (corto) return comun::ajustado(tipo ? tipo->corto : kIndefinido, 3);
+  return comun::ajustado(tipo ? tipo->nombre : kIndefinido, 10);
 }
 
 std::optional<Subtipo> subtipo_documento(std::string_view letra, std::string_view subtipo) {
@@ -131,7 +124,7 @@ std::string DescripEstado(std::string_view codigo) {
   if (codigo == estado::kConfirmado) nombre = "Confirmado";
   if (codigo == estado::kAnulado) nombre = "Anulado";
   if (codigo == estado::kReservado) nombre = "Reservado";
-  return a_ancho(nombre, 10);
+  return comun::ajustado(nombre, 10);
 }
 
 }  // namespace ventas::documentos

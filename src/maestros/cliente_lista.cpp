@@ -5,6 +5,7 @@
 #include "base/notify.h"
 #include "base/picture.h"
 #include "base/text.h"
+#include "comun/carga_lista.h"
 #include "db/session.h"
 #include "kit/browse.h"
 #include "kit/console.h"
@@ -18,7 +19,8 @@ namespace {
 constexpr char kEncabezado[] =
     "RUT        Suc Nombre                                    Nombre Fantasía";
 constexpr char kColumnas[] =
-    "select nombre_cl, sucur_cl, fax_cl, concat(numero_cl,'-',digito_cl) as rut from cliente";
+    "select nombre_cl as nombre, sucur_cl as sucursal, fax_cl as alias, "
+    "concat(numero_cl,'-',digito_cl) as rut from cliente";
 
 kit::LocalTable tabla_clientes() {
   kit::LocalTable tabla("AUX_CLI", {{"RUT", kit::FieldType::Text, 10},
@@ -41,15 +43,11 @@ void linea_estado() {
 // Replaces the list with what the statement finds; on an error the list keeps
 // what it had.
 void cargar(kit::LocalTable& tabla, const db::Sql& sql) {
-  db::QueryResult result = db::run_on(db::oServer().get(), sql);
-  if (result.NetErr()) {
-    notify::console("Error:" + result.Error());
+  db::Result<std::size_t> cargadas = comun::cargar_lista(tabla, db::query(sql));
+  if (!cargadas) {
+    notify::console("Error:" + cargadas.error().text);
     return;
   }
-  tabla.zap();
-  for (const db::Row& row : result.all_rows())
-    tabla.append({row[3].as_text(), row[1].as_text(), row[0].as_text(), row[2].as_text()});
-  tabla.go_top();
   linea_estado();
   kit::say(28, 55, "(" + std::to_string(tabla.count()) + ")", "+gr/bg");
 }

@@ -6,7 +6,9 @@
 #include "base/picture.h"
 #include "base/text.h"
 #include "comun/ayuda_sistemas.h"
+#include "comun/carga_lista.h"
 #include "comun/permisos.h"
+#include "db/record.h"
 #include "db/session.h"
 #include "kit/browse.h"
 #include "kit/console.h"
@@ -83,15 +85,27 @@ void dibujar_formulario() {
   for (int row : {10, 12, 14, 17}) kit::DISPLINEA(row, 13, 67);
 }
 
-bool grabar(bool nuevo, const Condicion& c) {
-  const db::Sql datos("c_descrip={}, n_dias={}, n_nivel={}, l_pago={}, l_docum={}, l_activo={}",
-                      std::string(trim(c.descripcion)), c.dias, c.nivel, c.pago == "S",
-                      c.documentos == "S", c.activo == "S");
-  if (nuevo)
-    return db::EJECUTA_SQL(
-        db::Sql("insert into condvtas set c_condvta={}, {}", trim(c.codigo), datos));
-  return db::EJECUTA_SQL(
-      db::Sql("update condvtas set {} where c_condvta={}", datos, trim(c.codigo)));
+// The row the form writes, described once for the insert and the update.
+const db::Table<Condicion>& tabla_condicion() {
+  static const db::Table<Condicion> tabla{"condvtas",
+                                          {
+                                              db::column("c_condvta", &Condicion::codigo, 3),
+                                              db::column("c_descrip", &Condicion::descripcion, 40),
+                                              db::column("n_dias", &Condicion::dias, 3),
+                                              db::column("n_nivel", &Condicion::nivel, 3),
+                                              db::yes_no_column("l_pago", &Condicion::pago),
+                                              db::yes_no_column("l_docum", &Condicion::documentos),
+                                              db::yes_no_column("l_activo", &Condicion::activo),
+                                          }};
+  return tabla;
+}
+
+bool grabar(bool nuevo, Condicion c) {
+  c.codigo = std::string(trim(c.codigo));
+  c.descripcion = std::string(trim(c.descripcion));
+  const db::Table<Condicion>& tabla = tabla_condicion();
+  return db::EJECUTA_SQL(nuevo ? tabla.insert(c)
+                               : tabla.update(c, db::Sql(" where c_condvta={}", c.codigo)));
 }
 
 void escribir_fila(kit::LocalTable& tabla, bool nuevo, const Condicion& c) {
@@ -134,18 +148,11 @@ kit::LocalTable tabla_condvtas() {
 }
 
 bool cargar_condvtas(kit::LocalTable& tabla) {
-  db::QueryResult result = db::run_on(
-      db::oServer().get(), db::Sql("select c_condvta, c_descrip, n_dias, n_nivel, l_pago, "
-                                   "l_docum, l_activo from condvtas"));
-  if (result.NetErr()) {
-    notify::console("Error:" + result.Error());
-    return false;
-  }
-  for (const db::Row& row : result.all_rows())
-    tabla.append({row[0].as_text(), row[1].as_text(), row[2].as_decimal(), row[3].as_decimal(),
-                  row[4].as_bool(), row[5].as_bool(), row[6].as_bool()});
-  tabla.go_top();
-  return true;
+  db::Result<std::size_t> cargadas = comun::cargar_lista(
+      tabla, db::query(db::Sql("select c_condvta, c_descrip, n_dias, n_nivel, l_pago, l_docum, "
+                               "l_activo from condvtas")));
+  if (!cargadas) notify::console("Error:" + cargadas.error().text);
+  return cargadas.ok();
 }
 
 bool EDICION(bool lNuevo, kit::LocalTable& tabla) {

@@ -4,6 +4,8 @@
 
 #include "base/notify.h"
 #include "comun/consulta.h"
+#include "db/query.h"
+#include "db/record.h"
 #include "db/session.h"
 #include "db/sql.h"
 #include "maestros/internal/productos.h"
@@ -11,10 +13,7 @@
 
 namespace ventas::maestros {
 
-using comun::consulta;
-using comun::logico;
 using comun::tabla_maestra;
-using comun::texto;
 using detail::caracteres;
 
 namespace {
@@ -41,21 +40,29 @@ db::Sql filtro_busqueda(const std::string& buscar) {
   return condiciones;
 }
 
-db::Sql consulta_productos(const FiltroProductos& filtro) {
-  db::Sql sql(
-      "select codi_prod, desc_prod, unid_med, cuenta, costo_cst, prec_vta, l_ctrl_stk, l_activo "
-      "from {} where left(codi_prod,{})={}",
-      tabla_maestra("prodvtas"), filtro.prefijo.size(), filtro.prefijo);
+// A line of the list as the table holds it, read by column name.
+const db::Table<FilaProducto>& tabla_lista() {
+  using F = FilaProducto;
+  static const db::Table<FilaProducto> tabla{"prodvtas",
+                                             {
+                                                 db::column("codi_prod", &F::codigo, 9),
+                                                 db::column("desc_prod", &F::descripcion, 50),
+                                                 db::column("unid_med", &F::unidad, 3),
+                                                 db::column("cuenta", &F::cuenta, 10),
+                                                 db::column("costo_cst", &F::costo, 15, 4),
+                                                 db::column("prec_vta", &F::precio, 15, 4),
+                                                 db::column("l_ctrl_stk", &F::ctrl_stk),
+                                                 db::column("l_activo", &F::activo),
+                                             }};
+  return tabla;
+}
+
+db::Sql consulta_productos(const db::Table<FilaProducto>& tabla, const FiltroProductos& filtro) {
+  db::Sql sql =
+      tabla.select(db::Sql(" where left(codi_prod,{})={}", filtro.prefijo.size(), filtro.prefijo));
   sql += filtro_tipo(filtro.tipo) + filtro_busqueda(filtro.buscar);
   if (filtro.solo_activos) sql += db::Sql(" and l_activo=true");
   return sql + db::Sql(" order by codi_prod limit 1000");
-}
-
-FilaProducto fila_producto(const db::Row& row) {
-  return {db::rtrim(texto(row[0])), db::rtrim(texto(row[1])),
-          db::rtrim(texto(row[2])), row[3].as_decimal(),
-          row[4].as_decimal(),      row[5].as_decimal(),
-          logico(row[6]),           logico(row[7])};
 }
 
 }  // namespace
@@ -68,12 +75,20 @@ std::size_t detail::caracteres(std::string_view text) {
 
 bool listar_productos(const FiltroProductos& filtro, std::vector<FilaProducto>& filas) {
   filas.clear();
-  const db::FetchedRows rows = consulta(consulta_productos(filtro));
-  if (rows.NetErr()) {
+  const db::Table<FilaProducto> tabla = tabla_lista().at(tabla_maestra("prodvtas").text);
+  db::Result<db::RowSet> rows = db::query(consulta_productos(tabla, filtro));
+  db::Result<std::vector<FilaProducto>> leidas =
+      rows ? tabla.read(*rows) : db::Result<std::vector<FilaProducto>>(rows.error());
+  if (!leidas) {
     notify::info("Error al recuperar datos");
     return false;
   }
-  for (const db::Row& row : rows.rows) filas.push_back(fila_producto(row));
+  // The list shows the texts without the blanks of their widths.
+  for (FilaProducto& fila : *leidas) {
+    for (std::string* texto : {&fila.codigo, &fila.descripcion, &fila.unidad})
+      *texto = db::rtrim(*texto);
+  }
+  filas = std::move(*leidas);
   return true;
 }
 

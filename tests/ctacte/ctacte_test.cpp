@@ -353,6 +353,45 @@ TEST_F(CtaCteTest, ReorganisingAYearAsksItAndShowsProgress) {
   EXPECT_THAT(take_messages(), ElementsAre("Proceso terminado"));
 }
 
+TEST_F(CtaCteTest, TheYearIsRebuiltMonthByMonthWithoutAConsole) {
+  documento(kRutA, "F", 1, 100);  // issued 2023-04-01
+  documento(kRutA, "F", 2, 100);
+  aplicacion(kRutA, "P", 9, "F", 1, 100);
+  aplicacion(kRutA, "P", 10, "F", 2, 100);
+  run("update ctacte_doc_cli set l_consaldo=1");
+  run("update ctacte_doc_cli set f_emision='2022-12-31' where n_docum=2");
+  std::vector<std::pair<int, int>> avances;
+  EXPECT_TRUE(cli.reorganizar_cuentas(
+      "", "", 2023, [&](int hechos, int total) { avances.emplace_back(hechos, total); }));
+  EXPECT_EQ(columna("l_consaldo", "F", 1), "0");
+  EXPECT_EQ(columna("l_consaldo", "F", 2), "1");  // another year
+  ASSERT_EQ(avances.size(), std::size_t{12});
+  EXPECT_EQ(avances.front(), std::make_pair(1, 12));
+  EXPECT_EQ(avances.back(), std::make_pair(12, 12));
+  EXPECT_THAT(messages, IsEmpty());
+}
+
+TEST_F(CtaCteTest, AReservationAsksItsDateAndTakesTheNextNumber) {
+  run("insert into paramet (id, n_factura, f_ult_fac) values (1, 100, '2023-03-01')");
+  std::vector<std::string> preguntas;
+  const auto pedir = [&](std::optional<Date> respuesta) {
+    return [&preguntas, respuesta](const std::string& titulo, Numero numero, Date ultima) {
+      preguntas.push_back(titulo + "|" + std::to_string(numero) + "|" + ultima.ymd());
+      return respuesta;
+    };
+  };
+  EXPECT_FALSE(cli.reservar_documento("F", pedir(std::nullopt)));
+  EXPECT_EQ(scalar("select n_factura from paramet"), "100");
+  EXPECT_TRUE(cli.reservar_documento("F", pedir(Date::from_ymd(2023, 3, 5))));
+  EXPECT_EQ(scalar("select concat(n_factura, ' ', f_ult_fac) from paramet"), "101 2023-03-05");
+  EXPECT_EQ(columna("c_estado", "F", 101), "4");
+  EXPECT_EQ(preguntas,
+            (std::vector<std::string>{"Reservar " + CTACTE::DescripDocum("F") + "|101|20230301",
+                                      "Reservar " + CTACTE::DescripDocum("F") + "|101|20230301"}));
+  EXPECT_FALSE(cli.reservar_documento("X", pedir(Date::from_ymd(2023, 3, 5))));
+  EXPECT_THAT(take_messages(), ElementsAre("Tipo de documento no permitido"));
+}
+
 TEST_F(CtaCteTest, EscapeOnTheYearBoxChangesNothing) {
   kit::HeadlessBackend& backend = consola();
   documento(kRutA, "F", 1, 100);

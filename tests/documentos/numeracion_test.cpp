@@ -192,5 +192,34 @@ TEST_F(NumeroManualTest, TheTypedNumberIsTakenAndCancellingGivesNone) {
   EXPECT_EQ(scalar("select n_factura_e from paramet"), "100");  // proposing takes nothing
 }
 
+// The rule without a box: the answer is trimmed and must be a whole number above
+// 0; the question proposes the counter's next number.
+TEST(NumeroManual, OnlyAWholeNumberAboveZeroIsTaken) {
+  const std::vector<std::pair<std::optional<std::string>, std::optional<std::int64_t>>> casos = {
+      {"500", 500},
+      {" 42 ", 42},
+      {"abc", std::nullopt},
+      {"0", std::nullopt},
+      {"-5", std::nullopt},
+      {"12x", std::nullopt},
+      {"", std::nullopt},
+      {std::nullopt, std::nullopt},
+      {"99999999999999999999", std::nullopt},
+  };
+  for (const auto& [respuesta, esperado] : casos) {
+    SCOPED_TRACE(respuesta.value_or("(cancelado)"));
+    std::string propuesto;
+    const auto preguntar = [&](const std::string& titulo, const std::string& pregunta,
+                               const std::string& valor) {
+      EXPECT_EQ(titulo, "Factura asociada");
+      EXPECT_EQ(pregunta, "Ingrese Nº factura");
+      propuesto = valor;
+      return respuesta;
+    };
+    EXPECT_EQ(numero_manual(101, preguntar), esperado);
+    EXPECT_EQ(propuesto, "101");
+  }
+}
+
 }  // namespace
 }  // namespace ventas::documentos
