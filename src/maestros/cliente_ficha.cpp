@@ -10,15 +10,11 @@
 #include "base/text.h"
 #include "comun/lookups.h"
 #include "comun/permisos.h"
-#include "db/query.h"
-#include "db/record.h"
-#include "db/session.h"
-#include "db/transaction.h"
 #include "kit/console.h"
 #include "kit/gets.h"
 #include "kit/routines.h"
-#include "maestros/cliente_tabla.h"
 #include "maestros/clientes.h"
+#include "maestros/clientes_datos.h"
 #include "maestros/consultas.h"
 
 namespace ventas::maestros {
@@ -37,18 +33,12 @@ bool dentro_del_maximo(Decimal valor, const std::optional<Decimal>& guardado, De
   return valor >= 0 && valor <= maximo;
 }
 
-db::Sql clave_modificar(std::string_view rut, std::string_view sucursal) {
-  return db::Sql(" where concat(numero_cl,'-',digito_cl)={} and sucur_cl={}", rut, sucursal);
-}
-
-// The stored row into the form's fields; nothing when it is not exactly one row.
-std::optional<FichaCliente> leer_cliente(std::string_view rut, std::string_view sucursal) {
-  const db::Table<FichaCliente>& tabla = tabla_cliente();
-  db::Result<db::RowSet> filas = db::query(tabla.select(clave_modificar(rut, sucursal)));
-  if (!filas) return std::nullopt;
-  db::Result<std::vector<FichaCliente>> fichas = tabla.read(*filas);
-  if (!fichas || fichas->size() != 1) return std::nullopt;
-  return fichas->front();
+// The row the form starts from; nothing when the stored one could not be read.
+std::optional<FichaCliente> ficha_inicial(bool nuevo, std::string_view rut,
+                                          std::string_view sucursal) {
+  if (nuevo) return FichaCliente();
+  db::Result<std::optional<FichaCliente>> leida = cargar_cliente(rut, sucursal);
+  return leida ? *leida : std::nullopt;
 }
 
 std::string numero_alineado(std::string_view numero) {
@@ -85,11 +75,9 @@ void campos_clave(kit::Gets& gets, FichaCliente& f, bool nuevo) {
 
 // Free texts are refused at the field when the tables could not store them.
 void campos_datos(kit::Gets& gets, FichaCliente& f) {
-  const auto texto = [](std::string& campo) {
-    return [&campo] { return db::texto_permitido(campo); };
-  };
+  const auto texto = [](std::string& campo) { return [&campo] { return texto_guardable(campo); }; };
   gets.add(10, kCol, "Nombre:", f.nombre).valid([&f] {
-    return !trim(f.nombre).empty() && db::texto_permitido(f.nombre);
+    return !trim(f.nombre).empty() && texto_guardable(f.nombre);
   });
   gets.add(11, kCol, "Dirección:", f.direccion).valid(texto(f.direccion));
   gets.add(12, kCol, "Comuna:", f.comuna).valid(texto(f.comuna));
@@ -144,26 +132,10 @@ void dibujar_ficha(bool nuevo) {
   kit::say(19, kCol, "==Despacho==");
 }
 
-// The row and the repair of rut_cl go in together, so no client is ever left
-// without the key the ledger joins on.
 bool grabar(bool nuevo, const FichaCliente& f, std::string_view rut, std::string_view sucursal) {
-  const db::Sql sentencia =
-      nuevo ? tabla_cliente().insert(f) : tabla_cliente().update(f, clave_modificar(rut, sucursal));
-  db::TransactionFailure failure;
-  const bool ok =
-      db::oServer() && db::run_transaction(
-                           *db::oServer(),
-                           [&](db::Transaction& t) {
-                             return t.execute(sentencia) &&
-                                            t.execute(db::Sql("UPDATE cliente SET "
-                                                              "rut_cl=CONCAT(numero_cl, '-', "
-                                                              "digito_cl) WHERE ISNULL( rut_cl)"))
-                                        ? db::Outcome::Commit
-                                        : db::Outcome::Rollback;
-                           },
-                           &failure);
-  if (!ok) notify::console("Error: " + failure.error);
-  return ok;
+  db::Result<bool> grabado = guardar_cliente(nuevo, f, rut, sucursal);
+  if (!grabado) notify::console("Error: " + grabado.error().text);
+  return grabado.ok();
 }
 
 void actualizar_lista(kit::LocalTable& lista, bool nuevo, const FichaCliente& f) {
@@ -201,7 +173,7 @@ bool EDIT_CLIENTE(bool lAdd, std::string_view cRut, std::string_view cSucursal,
                   kit::LocalTable* lista) {
   const Decimal max_credito = comun::MAXCRED_OTORGABLE();
   const Decimal max_nivel = comun::MAXNIVEL_OTORGABLE();
-  std::optional<FichaCliente> guardada = lAdd ? FichaCliente() : leer_cliente(cRut, cSucursal);
+  const std::optional<FichaCliente> guardada = ficha_inicial(lAdd, cRut, cSucursal);
   if (!guardada) {
     notify::console("Error de en base de datos");
     return false;
