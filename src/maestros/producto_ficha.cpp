@@ -1,30 +1,17 @@
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "comun/consulta.h"
-#include "db/session.h"
-#include "db/sql.h"
 #include "kit/form.h"
 #include "maestros/productos.h"
+#include "maestros/productos_datos.h"
 
 namespace ventas::maestros {
-
-using comun::consulta;
-using comun::logico;
-using comun::texto;
 
 namespace {
 
 const std::vector<std::string> kTipos = {"V", "C", "A", "N"};
-
-std::vector<std::string> impuestos_especiales() {
-  std::vector<std::string> nombres = {"Sin impuesto"};
-  const db::FetchedRows rows =
-      consulta(db::Sql("select nombre_tab from tablas where tipo_tabla='Z' order by codi_tabla"));
-  for (const db::Row& row : rows.rows) nombres.push_back(db::rtrim(texto(row[0])));
-  return nombres;
-}
 
 // Places a caption and its control on the next row of the form.
 template <class T>
@@ -85,27 +72,20 @@ int posicion_tipo(std::string_view tipo) {
   return 2;
 }
 
-void cargar_ficha(kit::Form& form, std::string_view code) {
-  const db::FetchedRows rows = consulta(db::Sql(
-      "select codi_prod, desc_prod, unid_med, moneda, cuenta, stock_min, stock_max, costo_cst, "
-      "prec_vta, l_activo, l_ctrl_stk, cod_impuesto_esp, tipo_articulo, ignorar_impuesto_vta, "
-      "ignorar_impuesto_cpa from {} where codi_prod={}",
-      comun::tabla_maestra("prodvtas"), code));
-  if (rows.rows.empty()) return;
-  const db::Row& r = rows.rows[0];
-  form.get<kit::TextBox>("txt_descripcion").set_value(db::rtrim(texto(r[1])));
-  form.get<kit::TextBox>("txt_unidad").set_value(db::rtrim(texto(r[2])));
-  form.get<kit::TextBox>("txt_cuenta").set_number(r[4].as_decimal());
-  form.get<kit::TextBox>("txt_stock_min").set_number(r[5].as_decimal());
-  form.get<kit::TextBox>("txt_stock_max").set_number(r[6].as_decimal());
-  form.get<kit::TextBox>("txt_costo").set_number(r[7].as_decimal());
-  form.get<kit::TextBox>("txt_precio").set_number(r[8].as_decimal());
-  form.get<kit::CheckBox>("chk_activo").set_checked(logico(r[9]));
-  form.get<kit::CheckBox>("chk_ctrl_stk").set_checked(logico(r[10]));
-  form.get<kit::ComboBox>("cmb_impuesto").select(static_cast<int>(r[11].as_decimal().to_int()));
-  form.get<kit::ComboBox>("cmb_tipo").select(posicion_tipo(db::rtrim(texto(r[12]))));
-  form.get<kit::CheckBox>("chk_ignorar_vta").set_checked(logico(r[13]));
-  form.get<kit::CheckBox>("chk_ignorar_cpa").set_checked(logico(r[14]));
+void mostrar_ficha(kit::Form& form, const FichaProducto& f) {
+  form.get<kit::TextBox>("txt_descripcion").set_value(f.descripcion);
+  form.get<kit::TextBox>("txt_unidad").set_value(f.unidad);
+  form.get<kit::TextBox>("txt_cuenta").set_number(Decimal(f.cuenta));
+  form.get<kit::TextBox>("txt_stock_min").set_number(f.stock_min);
+  form.get<kit::TextBox>("txt_stock_max").set_number(f.stock_max);
+  form.get<kit::TextBox>("txt_costo").set_number(f.costo);
+  form.get<kit::TextBox>("txt_precio").set_number(f.precio);
+  form.get<kit::CheckBox>("chk_activo").set_checked(f.activo);
+  form.get<kit::CheckBox>("chk_ctrl_stk").set_checked(f.ctrl_stk);
+  form.get<kit::ComboBox>("cmb_impuesto").select(f.impuesto);
+  form.get<kit::ComboBox>("cmb_tipo").select(posicion_tipo(f.tipo));
+  form.get<kit::CheckBox>("chk_ignorar_vta").set_checked(f.ignorar_impuesto_vta);
+  form.get<kit::CheckBox>("chk_ignorar_cpa").set_checked(f.ignorar_impuesto_cpa);
 }
 
 FichaProducto leer_ficha(const kit::Form& form) {
@@ -133,7 +113,10 @@ bool ABMPRODUCTO(bool lAdd, std::string_view cCode, int nFam, int nSub, int nSub
   kit::Form form("win_producto", "Archivo de productos", 547, 575);
   armar_ficha(form);
   std::string code(cCode);
-  if (!lAdd) cargar_ficha(form, code);
+  if (!lAdd) {
+    if (const std::optional<FichaProducto> guardada = leer_producto(code))
+      mostrar_ficha(form, *guardada);
+  }
   form.get<kit::TextBox>("txt_codigo").set_value(code);
   bool grabado = false;
   // A failed save leaves the form open with what was typed.

@@ -1,6 +1,9 @@
+#include "maestros/productos_datos.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "base/notify.h"
 #include "comun/consulta.h"
@@ -12,7 +15,9 @@
 
 namespace ventas::maestros {
 
+using comun::logico;
 using comun::tabla_maestra;
+using comun::texto;
 using detail::con_ceros;
 
 namespace {
@@ -22,6 +27,11 @@ constexpr unsigned kClaveDuplicada = 1062;
 // still take the number we chose; the key refuses ours and the whole save is
 // tried again with the next number.
 constexpr int kIntentosCodigo = 5;
+
+// A save that wrote nothing, with the message the form shows as it is.
+db::Error fallo(std::string mensaje, unsigned numero = 0) {
+  return db::Error{numero, std::move(mensaje)};
+}
 
 db::Sql campos_prodvtas(const FichaProducto& f) {
   return db::Sql(
@@ -53,18 +63,18 @@ db::QualifiedName tabla_secuencia() {
 
 // The counter row must exist before a save locks it. Created on its own, so
 // stations that meet a new prefix at once never deadlock on creating it.
-bool asegurar_secuencia(db::Server& server, std::string_view prefijo) {
+db::Result<bool> asegurar_secuencia(db::Server& server, std::string_view prefijo) {
   const db::QueryResult result =
       server.Query(db::Sql("insert into {} (prefijo, ultimo) values ({}, 0) on duplicate key "
                            "update prefijo=prefijo",
                            tabla_secuencia(), prefijo));
-  if (result.NetErr()) notify::info("Error: " + result.Error());
-  return !result.NetErr();
+  if (result.NetErr()) return fallo("Error: " + result.Error());
+  return true;
 }
 
 // What a save attempt ended in, beyond what the transaction keeps.
 struct Intento {
-  bool informado = false;  // a message was shown already
+  std::string mensaje;  // why it stopped, when not a failed statement
   bool codigo_tomado = false;
 };
 
@@ -89,8 +99,7 @@ db::Outcome agregar_en(db::Transaction& t, std::string_view prefijo, const Ficha
   const long mayor = mayor_secuencia(t, prefijo);
   if (mayor < 0) return db::Outcome::Rollback;
   if (mayor >= kMaxSecuencia) {
-    notify::info("No quedan códigos libres en esta clasificación (máximo 999 productos)");
-    intento.informado = true;
+    intento.mensaje = "No quedan códigos libres en esta clasificación (máximo 999 productos)";
     return db::Outcome::Rollback;
   }
   code = std::string(prefijo) + con_ceros(mayor + 1, 3);
@@ -108,10 +117,11 @@ db::Outcome agregar_en(db::Transaction& t, std::string_view prefijo, const Ficha
   return grabado ? db::Outcome::Commit : db::Outcome::Rollback;
 }
 
-// A new code under the prefix with both rows; empty when nothing was written.
-std::string agregar_producto(db::Server& server, std::string_view prefijo,
-                             const FichaProducto& ficha) {
-  if (!asegurar_secuencia(server, prefijo)) return {};
+// A new code under the prefix with both rows.
+db::Result<std::string> agregar_producto(db::Server& server, std::string_view prefijo,
+                                         const FichaProducto& ficha) {
+  db::Result<bool> secuencia = asegurar_secuencia(server, prefijo);
+  if (!secuencia) return secuencia.error();
   for (int vez = 0; vez < kIntentosCodigo; ++vez) {
     std::string code;
     Intento intento;
@@ -126,15 +136,15 @@ std::string agregar_producto(db::Server& server, std::string_view prefijo,
       return code;
     }
     if (intento.codigo_tomado) continue;
-    if (!intento.informado) notify::info("Error: " + failure.error);
-    return {};
+    if (!intento.mensaje.empty()) return fallo(intento.mensaje);
+    return fallo("Error: " + failure.error, failure.error_number);
   }
-  notify::info("No fue posible asignar un código nuevo, intente nuevamente");
-  return {};
+  return fallo("No fue posible asignar un código nuevo, intente nuevamente");
 }
 
 // Every formula row of the product and its purchase mirror, both or neither.
-bool modificar_producto(db::Server& server, std::string_view code, const FichaProducto& ficha) {
+db::Result<std::string> modificar_producto(db::Server& server, std::string_view code,
+                                           const FichaProducto& ficha) {
   db::TransactionFailure failure;
   const bool grabado = db::run_transaction(
       server,
@@ -148,8 +158,8 @@ bool modificar_producto(db::Server& server, std::string_view code, const FichaPr
                    : db::Outcome::Rollback;
       },
       &failure);
-  if (!grabado) notify::info("Error: " + failure.error);
-  return grabado;
+  if (!grabado) return fallo("Error: " + failure.error, failure.error_number);
+  return std::string(code);
 }
 
 }  // namespace
@@ -169,16 +179,65 @@ std::string prefijo_clasificacion(int nFam, int nSub, int nSubSub) {
   return con_ceros(nFam, 2) + con_ceros(nSub, 2) + con_ceros(nSubSub, 2);
 }
 
-bool GRABARPRODUCTO(db::Server& server, bool lAdd, std::string& cCode, int nFam, int nSub,
-                    int nSubSub, const FichaProducto& ficha) {
-  if (!db::texto_permitido(ficha.descripcion) || !db::texto_permitido(ficha.unidad)) return false;
-  if (!lAdd) return modificar_producto(server, cCode, ficha);
-  const std::string prefijo = prefijo_clasificacion(nFam, nSub, nSubSub);
-  if (prefijo.empty()) return false;
-  cCode = agregar_producto(server, prefijo, ficha);
-  return !cCode.empty();
+std::vector<std::string> impuestos_especiales() {
+  std::vector<std::string> nombres = {"Sin impuesto"};
+  const db::FetchedRows rows = comun::consulta(
+      db::Sql("select nombre_tab from tablas where tipo_tabla='Z' order by codi_tabla"));
+  for (const db::Row& row : rows.rows) nombres.push_back(db::rtrim(texto(row[0])));
+  return nombres;
 }
 
+std::optional<FichaProducto> leer_producto(std::string_view code) {
+  const db::FetchedRows rows = comun::consulta(db::Sql(
+      "select codi_prod, desc_prod, unid_med, moneda, cuenta, stock_min, stock_max, costo_cst, "
+      "prec_vta, l_activo, l_ctrl_stk, cod_impuesto_esp, tipo_articulo, ignorar_impuesto_vta, "
+      "ignorar_impuesto_cpa from {} where codi_prod={}",
+      tabla_maestra("prodvtas"), code));
+  if (rows.rows.empty()) return std::nullopt;
+  const db::Row& r = rows.rows[0];
+  FichaProducto f;
+  f.descripcion = db::rtrim(texto(r[1]));
+  f.unidad = db::rtrim(texto(r[2]));
+  f.cuenta = static_cast<int>(r[4].as_decimal().to_int());
+  f.stock_min = r[5].as_decimal();
+  f.stock_max = r[6].as_decimal();
+  f.costo = r[7].as_decimal();
+  f.precio = r[8].as_decimal();
+  f.activo = logico(r[9]);
+  f.ctrl_stk = logico(r[10]);
+  f.impuesto = static_cast<int>(r[11].as_decimal().to_int());
+  f.tipo = db::rtrim(texto(r[12]));
+  f.ignorar_impuesto_vta = logico(r[13]);
+  f.ignorar_impuesto_cpa = logico(r[14]);
+  return f;
+}
+
+db::Result<std::string> guardar_producto(db::Server& server, bool nuevo, std::string_view codigo,
+                                         std::string_view prefijo, const FichaProducto& ficha) {
+  return nuevo ? agregar_producto(server, prefijo, ficha)
+               : modificar_producto(server, codigo, ficha);
+}
+
+bool texto_producto_guardable(const FichaProducto& ficha) {
+  return db::texto_permitido(ficha.descripcion) && db::texto_permitido(ficha.unidad);
+}
+
+// The form's save: the checks that show their own message, then the save, whose
+// failure is shown here.
+bool GRABARPRODUCTO(db::Server& server, bool lAdd, std::string& cCode, int nFam, int nSub,
+                    int nSubSub, const FichaProducto& ficha) {
+  if (!texto_producto_guardable(ficha)) return false;
+  const std::string prefijo = lAdd ? prefijo_clasificacion(nFam, nSub, nSubSub) : std::string();
+  if (lAdd && prefijo.empty()) return false;
+  db::Result<std::string> grabado = guardar_producto(server, lAdd, cCode, prefijo, ficha);
+  if (!grabado) {
+    if (lAdd) cCode.clear();
+    notify::info(grabado.error().text);
+    return false;
+  }
+  cCode = *grabado;
+  return true;
+}
 bool GRABARPRODUCTO(bool lAdd, std::string& cCode, int nFam, int nSub, int nSubSub,
                     const FichaProducto& ficha) {
   db::Server* server = db::oServer().get();
