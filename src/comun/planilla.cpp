@@ -72,23 +72,24 @@ class Hoja {
 
   void header(const std::vector<std::string>& headers) {
     widths_.assign(headers.size(), 0);
-    for (lxw_col_t col = 0; col < headers.size(); ++col) {
-      keep(worksheet_write_string(sheet_, 0, col, headers[col].c_str(), bold_));
+    for (std::size_t col = 0; col < headers.size(); ++col) {
+      keep(worksheet_write_string(sheet_, 0, column(col), headers[col].c_str(), bold_));
       widths_[col] = utf8_characters(headers[col]);
     }
   }
 
   void row(lxw_row_t row, const FilaPlanilla& values) {
-    for (lxw_col_t col = 0; col < widths_.size() && col < values.size(); ++col) {
-      cell(row, col, values[col]);
+    for (std::size_t col = 0; col < widths_.size() && col < values.size(); ++col) {
+      cell(row, column(col), values[col]);
       widths_[col] = std::max(widths_[col], shown_characters(values[col]));
     }
   }
 
   // Column widths fitted to their contents, and Arial for the rest of the sheet too.
   void finish() {
-    for (lxw_col_t col = 0; col < widths_.size(); ++col)
-      keep(worksheet_set_column(sheet_, col, col, fitted_width(widths_[col]), normal_));
+    for (std::size_t col = 0; col < widths_.size(); ++col)
+      keep(worksheet_set_column(sheet_, column(col), column(col), fitted_width(widths_[col]),
+                                normal_));
     if (widths_.size() < LXW_COL_MAX)
       keep(worksheet_set_column(sheet_, widths_.size(), LXW_COL_MAX - 1, LXW_DEF_COL_WIDTH,
                                 normal_));
@@ -102,6 +103,11 @@ class Hoja {
   }
 
  private:
+  // A column past the sheet's last one stays out of range, so the writer reports it.
+  static lxw_col_t column(std::size_t index) {
+    return static_cast<lxw_col_t>(std::min<std::size_t>(index, LXW_COL_MAX));
+  }
+
   lxw_format* arial(bool bold) {
     lxw_format* format = workbook_add_format(book_);
     format_set_font_name(format, "Arial");

@@ -178,7 +178,7 @@ std::u32string FieldEditor::text_buffer(std::string_view value) const {
   std::u32string out;
   if (picture_.tmpl.empty()) {
     out = chars;
-    int width = field_.width_ > 0 ? field_.width_ : std::max<int>(1, chars.size());
+    int width = field_.width_ > 0 ? field_.width_ : std::max(1, static_cast<int>(chars.size()));
     out.resize(width, U' ');
   } else {
     std::size_t next = 0;

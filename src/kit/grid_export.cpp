@@ -7,6 +7,7 @@
 #include <charconv>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/files.h"
@@ -26,6 +27,9 @@ template <class... F>
 struct Overloaded : F... {
   using F::operator()...;
 };
+// Clang 14 does not deduce aggregate template arguments on its own.
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;
 
 std::vector<int> shown_columns(const Grid& grid) {
   std::vector<int> shown;
@@ -359,7 +363,7 @@ bool write_grid_ods(const Grid& grid, const std::filesystem::path& file, std::st
 }
 
 GridExporter spreadsheet_exporter(std::filesystem::path folder) {
-  return [folder](const Grid& grid, GridExport format, std::string_view title) {
+  return [folder = std::move(folder)](const Grid& grid, GridExport format, std::string_view title) {
     const bool excel = format == GridExport::Excel;
     Clock& clock = has_console() ? console().clock() : static_cast<Clock&>(real_clock());
     const std::filesystem::path file = NOMARCH(excel ? "xlsx" : "ods", folder.string(), clock);

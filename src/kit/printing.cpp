@@ -7,6 +7,8 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/codepage.h"
@@ -91,7 +93,8 @@ void draw_listing(const std::vector<std::u32string>& lines, const ListingView& v
   const Colour colour = screen.standard();
   screen.fill({0, 0, MAXROW() - 1, MAXCOL()}, U' ', colour);
   for (int row = 0; row < MAXROW(); ++row) {
-    const std::size_t index = static_cast<std::size_t>(view.first_line + row);
+    const std::size_t index =
+        static_cast<std::size_t>(view.first_line) + static_cast<std::size_t>(row);
     if (index >= lines.size()) break;
     const std::u32string& line = lines[index];
     if (static_cast<std::size_t>(view.first_col) < line.size())
@@ -179,6 +182,7 @@ std::vector<MenuItem> options_menu() {
                          " Ver listado en forma externa ", " Exportar a Word              ",
                          " Enviar a un archivo de texto "};
   std::vector<MenuItem> items;
+  items.reserve(7);
   for (int i = 0; i < 7; ++i) items.push_back({11 + i, 24, texts[i]});
   return items;
 }
@@ -239,7 +243,7 @@ bool view_outside(const Report& report, std::string_view name, std::string_view 
 
 // One-line entry of a file name: 60 characters shown 34 at a time; Enter
 // accepts, Esc gives nothing.
-std::optional<std::string> ask_file_name(std::string name) {
+std::optional<std::string> ask_file_name(std::string_view name) {
   constexpr int kRow = 19, kLabelCol = 14, kCol = 23, kShown = 34, kLongest = 60;
   Console& con = console();
   say(kRow, kLabelCol, "Archivo:", "n/bg");

@@ -28,7 +28,9 @@ class PrinterPorts {
  public:
   // Every port without a route of its own goes here.
   void route_all(PrinterTarget target) { fallback_ = std::move(target); }
-  void route(std::string port, PrinterTarget target) { routes_[std::move(port)] = target; }
+  void route(std::string port, PrinterTarget target) {
+    routes_[std::move(port)] = std::move(target);
+  }
   void clear() { routes_.clear(), fallback_ = {}; }
   // The device or command of a port, empty when it has none.
   std::string destination(std::string_view port) const;

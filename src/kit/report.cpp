@@ -137,6 +137,7 @@ std::vector<std::string> page_lines(const ReportPage& page) {
     place(lines[std::llround(text.y * 100)], std::max(0, column), decode_utf8(text.text));
   }
   std::vector<std::string> shown;
+  shown.reserve(lines.size());
   for (const auto& [height, line] : lines) shown.push_back(encode_utf8(line));
   return shown;
 }

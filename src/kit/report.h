@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace ventas::kit {
@@ -102,7 +103,9 @@ struct ReportDestination {
   std::string target;
 
   static ReportDestination preview() { return {Kind::Preview, ""}; }
-  static ReportDestination printer(std::string name = "") { return {Kind::Printer, name}; }
+  static ReportDestination printer(std::string name = "") {
+    return {Kind::Printer, std::move(name)};
+  }
   static ReportDestination pdf(const std::filesystem::path& file) {
     return {Kind::Pdf, file.string()};
   }

@@ -19,7 +19,7 @@ Rect Rect::clipped() const {
               std::min(right, kCols - 1)};
 }
 
-Screen::Screen() : cells_(kRows * kCols) {
+Screen::Screen() : cells_(static_cast<std::size_t>(kRows) * kCols) {
   invalidate();
 }
 

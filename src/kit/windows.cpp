@@ -581,7 +581,7 @@ std::vector<std::string> InputWindow(std::string_view title, const std::vector<s
 
 std::string CREAPLANILLA(const Grid& grid, const std::filesystem::path& folder) {
   Clock& clock = has_console() ? console().clock() : static_cast<Clock&>(real_clock());
-  const std::string path = NOMARCH("xls", folder.string(), clock);
+  std::string path = NOMARCH("xls", folder.string(), clock);
   if (!WRITEFILE(path, utf8_to_cp1252(spreadsheet_text(grid)))) {
     MSGSTOP("No se puede crear archivo " + path);
     return "";
@@ -592,6 +592,7 @@ std::string CREAPLANILLA(const Grid& grid, const std::filesystem::path& folder) 
 
 void ANCHOCOLUMNASGRID(const Grid& grid) {
   std::vector<std::string> lines;
+  lines.reserve(static_cast<std::size_t>(grid.column_count()));
   for (int col = 0; col < grid.column_count(); ++col)
     lines.push_back(std::to_string(col + 1) + " " + grid.columns[col].header + ": " +
                     std::to_string(grid.columns[col].width));

@@ -206,7 +206,7 @@ std::string NOMBREACCESO(std::string_view systemCode) {
 }
 
 bool CAMBIAREMPRESA(std::string_view systemCode, std::optional<Credencial> credentials,
-                    std::optional<std::string> preferredCompany) {
+                    const std::optional<std::string>& preferredCompany) {
   if (credentials && recordadas().empty()) {
     recordadas().push_back(std::move(*credentials));
     return false;

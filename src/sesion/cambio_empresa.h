@@ -30,7 +30,7 @@ std::string NOMBREACCESO(std::string_view systemCode);
 // the company picked. With a preferred company that has a remembered login the
 // switch happens without asking.
 bool CAMBIAREMPRESA(std::string_view systemCode, std::optional<Credencial> credentials = {},
-                    std::optional<std::string> preferredCompany = {});
+                    const std::optional<std::string>& preferredCompany = {});
 
 const std::vector<Credencial>& credenciales_recordadas();
 // A new run forgets every remembered login (the start of VENTAS, and tests).

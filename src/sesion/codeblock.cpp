@@ -133,9 +133,9 @@ int op_sql_selectarr(lua_State* lua) {
     lua_createtable(lua, static_cast<int>(rows[r].size()), 0);
     for (std::size_t c = 0; c < rows[r].size(); ++c) {
       empujar_valor(lua, rows[r][c]);
-      lua_rawseti(lua, -2, static_cast<lua_Integer>(c + 1));
+      lua_rawseti(lua, -2, static_cast<lua_Integer>(c) + 1);
     }
-    lua_rawseti(lua, -2, static_cast<lua_Integer>(r + 1));
+    lua_rawseti(lua, -2, static_cast<lua_Integer>(r) + 1);
   }
   return 1;
 }

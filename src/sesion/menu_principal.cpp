@@ -34,7 +34,7 @@ struct Opcion {
 // screen comes with a later version of the program.
 Accion registrada(std::string opcion) {
   if (Accion accion = accion_registrada(opcion)) return accion;
-  return [opcion] { aun_no_disponible(opcion); };
+  return [opcion = std::move(opcion)] { aun_no_disponible(opcion); };
 }
 
 // A light-bar sub-menu in its box; Esc returns without action.

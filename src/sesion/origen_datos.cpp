@@ -117,6 +117,7 @@ bool EDITARORIGEN(const std::string& companyCode) {
   if (bases.size() != kOrigenes.size()) return false;
   const std::vector<Eleccion> elecciones = bases_elegibles(companyCode);
   std::vector<std::string> nombres;
+  nombres.reserve(elecciones.size());
   for (const Eleccion& e : elecciones) nombres.push_back(e.nombre);
 
   Form form("form_EditarOrigen", "Edición de origen de datos", 500, 375);
