@@ -65,4 +65,19 @@ std::size_t utf8_length(std::string_view text) {
   return decode_utf8(text).size();
 }
 
+std::string utf8_fit(std::string_view text, std::size_t width, char fill) {
+  std::string result;
+  std::size_t characters = 0;
+  for (char byte : text) {
+    const bool starts_character = (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+    if (starts_character) {
+      if (characters == width) break;
+      ++characters;
+    }
+    result += byte;
+  }
+  if (characters < width) result.append(width - characters, fill);
+  return result;
+}
+
 }  // namespace ventas

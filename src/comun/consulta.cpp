@@ -1,6 +1,7 @@
 #include "comun/consulta.h"
 
 #include "base/text.h"
+#include "base/utf8.h"
 #include "comun/sesion_actual.h"
 #include "db/origen.h"
 #include "db/session.h"
@@ -52,18 +53,7 @@ bool logico(const db::Value& value) {
 }
 
 std::string ajustado(std::string_view text, std::size_t width, char relleno) {
-  std::string result;
-  std::size_t characters = 0;
-  for (char byte : text) {
-    const bool starts_character = (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
-    if (starts_character) {
-      if (characters == width) break;
-      ++characters;
-    }
-    result += byte;
-  }
-  if (characters < width) result.append(width - characters, relleno);
-  return result;
+  return utf8_fit(text, width, relleno);
 }
 
 std::string_view tramo(std::string_view text, std::size_t from, std::size_t count) {

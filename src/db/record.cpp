@@ -1,26 +1,14 @@
 #include "db/record.h"
 
+#include "base/utf8.h"
 #include "db/session.h"
 
 namespace ventas::db::detail {
 
 namespace {
 
-// Cut or padded with blanks to `width` characters; UTF-8 continuation bytes
-// belong to the character before them.
 std::string fitted(std::string_view text, int width) {
-  std::string result;
-  int characters = 0;
-  for (char byte : text) {
-    const bool starts_character = (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
-    if (starts_character) {
-      if (characters == width) break;
-      ++characters;
-    }
-    result += byte;
-  }
-  if (characters < width) result.append(static_cast<std::size_t>(width - characters), ' ');
-  return result;
+  return utf8_fit(text, static_cast<std::size_t>(width));
 }
 
 bool is(const Value& value, Value::Kind kind) {

@@ -34,5 +34,26 @@ TEST(Utf8, MalformedBytesReadAsOneReplacementEach) {
   }
 }
 
+// Fitting counts characters, never splits one, and pads with the fill given.
+TEST(Utf8, FitsTextToAWidthInCharacters) {
+  struct Case {
+    std::string text;
+    std::size_t width;
+    char fill;
+    std::string fitted;
+  };
+  const Case cases[] = {
+      {"abc", 5, ' ', "abc  "},   {"abcdef", 3, ' ', "abc"},
+      {"ñandú", 5, ' ', "ñandú"},  // two-byte characters count once
+      {"ñññ", 2, ' ', "ññ"},       // a cut between characters
+      {"€", 3, '0', "€00"},       {"", 0, ' ', ""},
+      {"x", 0, ' ', ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(utf8_fit(c.text, c.width, c.fill), c.fitted);
+  }
+}
+
 }  // namespace
 }  // namespace ventas
