@@ -3,8 +3,10 @@
 // the fetch itself. Needs VENTAS_BENCH_DB: the client.cnf of a running server
 // (scripts/db.sh writes one beside its data folder).
 #include <benchmark/benchmark.h>
+
 #include <mysql.h>
 #include <unistd.h>
+#include <cstring>
 
 #include <cstdio>
 #include <cstdlib>
@@ -76,8 +78,17 @@ MYSQL* raw_peer() {
 void RawFetch(benchmark::State& state) {
   MYSQL* mysql = raw_peer();
   for (auto _ : state) {
-    run(mysql, kSelect);
+    // The query itself, not the shared run(): that helper frees every result
+    // it reads, and the fetch is what is measured here.
+    if (mysql_real_query(mysql, kSelect, std::strlen(kSelect)) != 0) {
+      state.SkipWithError(mysql_error(mysql));
+      break;
+    }
     MYSQL_RES* result = mysql_store_result(mysql);
+    if (!result) {
+      state.SkipWithError(mysql_error(mysql));
+      break;
+    }
     const unsigned columns = mysql_num_fields(result);
     std::size_t bytes = 0;
     while (MYSQL_ROW row = mysql_fetch_row(result)) {
