@@ -37,6 +37,11 @@ Accion registrada(std::string opcion) {
   return [opcion = std::move(opcion)] { aun_no_disponible(opcion); };
 }
 
+// An entry whose label is also its name in the registry.
+Opcion del_registro(const std::string& texto) {
+  return {texto, registrada(texto)};
+}
+
 // A light-bar sub-menu in its box; Esc returns without action.
 void submenu(Rect caja, const std::vector<Opcion>& opciones) {
   ScreenGuard keep;
@@ -55,37 +60,33 @@ void submenu_guias() {
 }
 
 void submenu_iva() {
-  submenu({20, 20, 24, 40}, {{"Reporte I.V.A.", registrada("Reporte I.V.A.")},
-                             {"Libro I.V.A.", registrada("Libro I.V.A.")},
-                             {"Archivo I.V.A. CSV", registrada("Archivo I.V.A. CSV")}});
+  submenu({20, 20, 24, 40}, {del_registro("Reporte I.V.A."), del_registro("Libro I.V.A."),
+                             del_registro("Archivo I.V.A. CSV")});
 }
 
 void submenu_estadisticas() {
-  submenu({21, 20, 26, 44}, {{"Estadísticas", registrada("Estadísticas")},
-                             {"Informe ventas planilla", registrada("Informe ventas planilla")},
-                             {"Ranking Ventas", registrada("Ranking Ventas")},
-                             {"Informe Anual Ventas", registrada("Informe Anual Ventas")}});
+  submenu({21, 20, 26, 44}, {del_registro("Estadísticas"), del_registro("Informe ventas planilla"),
+                             del_registro("Ranking Ventas"), del_registro("Informe Anual Ventas")});
 }
 
 void submenu_otras() {
-  submenu({17, 20, 35, 48},
-          {{"Depósitos por ventas", registrada("Depósitos por ventas")},
-           {"Centralizar Ventas", registrada("Centralizar Ventas")},
-           {"Reorganizar Cuentas", registrada("Reorganizar Cuentas")},
-           {"Permisos usuarios", registrada("Permisos usuarios")},
-           {"Autorizaciones", registrada("Autorizaciones")},
-           {"Archivo Cond. Ventas", registrada("Archivo Cond. Ventas")},
-           {"Registrar Folios Vtas.", registrada("Registrar Folios Vtas.")},
-           {"Compensaciones", registrada("Compensaciones")},
-           {"ChangeLog Sistemas", registrada("ChangeLog Sistemas")},
-           {"Responsables Docum. XML", RESPONSABLECOMPRASXML},
-           {"Control Refacturar Docum", registrada("Control Refacturar Docum")},
-           {"Rendiciones", registrada("Rendiciones")},
-           {"Datos Clientes", registrada("Datos Clientes")},
-           {"Planilla Saldos de Clientes", registrada("Planilla Saldos de Clientes")},
-           {"Estadísticas de pagos", [] { ESTADISTICA_PAGOS(); }},
-           {"Cód./productos de clientes", [] { EDITCODPRDCLI(); }},
-           {"Ordenes de Clientes (OLD)", registrada("Ordenes de Clientes (OLD)")}});
+  submenu({17, 20, 35, 48}, {del_registro("Depósitos por ventas"),
+                             del_registro("Centralizar Ventas"),
+                             del_registro("Reorganizar Cuentas"),
+                             del_registro("Permisos usuarios"),
+                             del_registro("Autorizaciones"),
+                             del_registro("Archivo Cond. Ventas"),
+                             del_registro("Registrar Folios Vtas."),
+                             del_registro("Compensaciones"),
+                             del_registro("ChangeLog Sistemas"),
+                             {"Responsables Docum. XML", RESPONSABLECOMPRASXML},
+                             del_registro("Control Refacturar Docum"),
+                             del_registro("Rendiciones"),
+                             del_registro("Datos Clientes"),
+                             del_registro("Planilla Saldos de Clientes"),
+                             {"Estadísticas de pagos", [] { ESTADISTICA_PAGOS(); }},
+                             {"Cód./productos de clientes", [] { EDITCODPRDCLI(); }},
+                             del_registro("Ordenes de Clientes (OLD)")});
 }
 
 struct Entrada {
@@ -98,28 +99,27 @@ std::vector<Entrada> entradas(const std::string& codigo_ingreso) {
   const bool velmora = es_empresa_velmora(codigo_ingreso);
   return {
       {3, {"Guías de Despacho", submenu_guias}},
-      {5, {"Facturas", registrada("Facturas")}},
-      {6, {"N.Créditos", registrada("N.Créditos")}},
-      {7, {"N.Débitos", registrada("N.Débitos")}},
-      {9, {"Facturas  Export", registrada("Facturas  Export")}},
-      {10, {"N.Crédito Export", registrada("N.Crédito Export")}},
-      {11, {"N.Débito  Export", registrada("N.Débito  Export")}},
-      {13, velmora ? Opcion{"Boletas Electrónicas", registrada("Boletas Electrónicas")}
+      {5, del_registro("Facturas")},
+      {6, del_registro("N.Créditos")},
+      {7, del_registro("N.Débitos")},
+      {9, del_registro("Facturas  Export")},
+      {10, del_registro("N.Crédito Export")},
+      {11, del_registro("N.Débito  Export")},
+      {13, velmora ? del_registro("Boletas Electrónicas")
                    : Opcion{"Ordenes de clientes", [] { PEDIDOSCLIENTES_WIN(); }}},
-      {14, velmora ? Opcion{"Facturas Exentas", registrada("Facturas Exentas")}
-                   : Opcion{"Ordenes pendientes", registrada("Ordenes pendientes")}},
-      {16, {"Ver Saldos Ventas", registrada("Ver Saldos Ventas")}},
-      {17, {"Ver Mov.de Ventas", registrada("Ver Mov.de Ventas")}},
-      {18, {"Vencidos/Por Vencer", registrada("Vencidos/Por Vencer")}},
-      {20, {"Reporte de Pagos", registrada("Reporte de Pagos")}},
-      {21, {"Ingresar pagos", registrada("Ingresar pagos")}},
-      {22, {"Aplicar documentos", registrada("Aplicar documentos")}},
-      {23, {"Generar depósitos", registrada("Generar depósitos")}},
-      {25, {"Rendición de Ventas", registrada("Rendición de Ventas")}},
+      {14, velmora ? del_registro("Facturas Exentas") : del_registro("Ordenes pendientes")},
+      {16, del_registro("Ver Saldos Ventas")},
+      {17, del_registro("Ver Mov.de Ventas")},
+      {18, del_registro("Vencidos/Por Vencer")},
+      {20, del_registro("Reporte de Pagos")},
+      {21, del_registro("Ingresar pagos")},
+      {22, del_registro("Aplicar documentos")},
+      {23, del_registro("Generar depósitos")},
+      {25, del_registro("Rendición de Ventas")},
       {26, {"Reportes IVA Ventas", submenu_iva}},
       {27, {"Estadísticas Ventas", submenu_estadisticas}},
-      {29, {"Archivo de productos", registrada("Archivo de productos")}},
-      {30, {"Archivo de clientes", registrada("Archivo de clientes")}},
+      {29, del_registro("Archivo de productos")},
+      {30, del_registro("Archivo de clientes")},
       {32, {"Otras Opciones", submenu_otras}},
       {34, {"Salir del sistema", {}}},
   };
@@ -200,12 +200,12 @@ void MENUWINAPLICACIONES() {
   Form form("form_MenuWinAplicaciones", "Aplicaciones", 300, 240);
   form.flags = {.no_resize = true, .esc_closes = true, .no_minimize_maximize = true};
   Accion elegida;
-  const std::vector<std::pair<std::string, Accion>> botones = {
-      {"Informe Stock", registrada("Informe Stock")},
-      {"Admin. Guías", registrada("Admin. Guías")},
+  const std::vector<Opcion> botones = {
+      del_registro("Informe Stock"),
+      del_registro("Admin. Guías"),
       {"Config. Origen", CONFIG_ORIGEN},
-      {"Transf.Empresas", registrada("Transf.Empresas")},
-      {"Datos Clientes", registrada("Datos Clientes")},
+      del_registro("Transf.Empresas"),
+      del_registro("Datos Clientes"),
       {"Pedidos Clientes", [] { PEDIDOSCLIENTES_WIN(); }},
       {"Reporte Pagos", [] { ESTADISTICA_PAGOS(); }},
       {"Cód.Produc.Cli", [] { EDITCODPRDCLI(); }},
@@ -214,8 +214,8 @@ void MENUWINAPLICACIONES() {
     const int x = i < 5 ? 10 : 150;
     const int y = 10 + 40 * static_cast<int>(i < 5 ? i : i - 5);
     Button& boton = form.add<Button>("btn_" + std::to_string(i + 1), {x, y, 120, 30});
-    boton.caption = botones[i].first;
-    boton.on_click = [&form, &elegida, accion = botones[i].second] {
+    boton.caption = botones[i].texto;
+    boton.on_click = [&form, &elegida, accion = botones[i].accion] {
       elegida = accion;
       form.close();
     };
