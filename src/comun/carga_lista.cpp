@@ -38,6 +38,7 @@ db::Result<std::size_t> cargar_lista(kit::LocalTable& tabla, const db::Result<db
   tabla.zap();
   for (const db::Row& fila : filas->rows) {
     std::vector<kit::Value> valores;
+    valores.reserve(columnas.size());
     for (std::size_t i = 0; i < columnas.size(); ++i)
       valores.push_back(valor_de_campo(tabla.fields()[i], fila[columnas[i]]));
     tabla.append(std::move(valores));
