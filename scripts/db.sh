@@ -34,11 +34,15 @@ die() { echo "db.sh: $*" >&2; exit 1; }
 
 port_in_use() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
 
+# Ports are taken below the kernel's range for outgoing connections
+# (ip_local_port_range, 32768 and up on Linux): a port there may be held by a
+# client's socket that nothing listens on, so it looks free and then fails the
+# server's bind.
 free_port() {
   local port=${1:-}
   if [ -n "$port" ] && ! port_in_use "$port"; then echo "$port"; return; fi
   for _ in $(seq 1 200); do
-    port=$((20000 + RANDOM % 30000))
+    port=$((20000 + RANDOM % 12000))
     port_in_use "$port" || { echo "$port"; return; }
   done
   die "no free loopback port found"

@@ -13,7 +13,7 @@ BACKUP=$WORK/respaldo.sql.gz
 db() { local dir=$1; shift; VENTAS_DB_DIR=$dir "$ROOT/scripts/db.sh" "$@"; }
 # Not the private server's usual port 3316, which a developer's server or the
 # other tests of this folder may be taking at this very moment.
-export VENTAS_DB_PORT=$((20000 + RANDOM % 30000))
+export VENTAS_DB_PORT=$((20000 + RANDOM % 12000))  # below the outgoing-connection ports
 cleanup() { db "$SOURCE" stop >/dev/null 2>&1 || true; db "$TARGET" stop >/dev/null 2>&1 || true; }
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }

@@ -16,7 +16,7 @@ export VENTAS_BUILD_DIR=$BUILD VENTAS_VAR_DIR=$WORK/var VENTAS_CONF=$WORK/ventas
 unset VENTAS_DB_DIR
 # Not the private server's usual port 3316, which a developer's server or the
 # other tests of this folder may be taking at this very moment.
-export VENTAS_DB_PORT=$((20000 + RANDOM % 30000))
+export VENTAS_DB_PORT=$((20000 + RANDOM % 12000))  # below the outgoing-connection ports
 DB_DIR=$WORK/var/db
 cleanup() { VENTAS_DB_DIR=$DB_DIR "$ROOT/scripts/db.sh" stop >/dev/null 2>&1 || true; }
 trap cleanup EXIT
