@@ -6,6 +6,7 @@
 #include "base/picture.h"
 #include "base/settings.h"
 #include "base/text.h"
+#include "comun/contexto.h"
 #include "db/query.h"
 #include "db/session.h"
 #include "kit/form.h"
@@ -18,11 +19,7 @@ namespace {
 constexpr std::size_t kLineaBase64 = 72;
 
 std::string carpeta_temporal() {
-  std::string carpeta = "temp";
-  try {
-    carpeta = Settings::load_default().get("carpetas", "temporal", carpeta);
-  } catch (const SettingsError&) {
-  }
+  std::string carpeta = comun::ajustes().get("carpetas", "temporal", "temp");
   std::error_code error;
   std::filesystem::create_directories(carpeta, error);
   return carpeta;

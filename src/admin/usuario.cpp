@@ -6,6 +6,7 @@
 #include "base/picture.h"
 #include "base/settings.h"
 #include "base/text.h"
+#include "comun/contexto.h"
 #include "db/query.h"
 #include "db/record.h"
 #include "db/session.h"
@@ -125,12 +126,9 @@ bool VERIFPASSWORD(std::string_view login, std::string_view password) {
 }
 
 bool es_usuario_protegido(std::string_view login) {
-  std::string lista;
-  try {
-    lista = Settings::load_default().get("claves", "usuarios_protegidos");
-  } catch (const SettingsError&) {
-    return true;
-  }
+  // Without the program's settings nobody may be sure who is protected: all are.
+  if (!comun::hay_contexto()) return true;
+  const std::string lista = comun::ajustes().get("claves", "usuarios_protegidos");
   const std::vector<std::string> logins = CTOARR(lista, ",");
   return std::any_of(logins.begin(), logins.end(), [&](const std::string& protegido) {
     // Logins compare as the server compares them: without regard to case.

@@ -11,6 +11,7 @@
 #include "base/picture.h"
 #include "base/settings.h"
 #include "base/text.h"
+#include "comun/contexto.h"
 #include "db/session.h"
 #include "kit/console.h"
 #include "kit/windows.h"
@@ -29,13 +30,10 @@ struct Respuesta {
 
 // The service's address as the settings give it; the information box shows it too.
 std::string service_address() {
-  try {
-    std::string address = Settings::load_default().get("servicios", "indicadores");
-    while (address.ends_with('/')) address.pop_back();
-    return address;
-  } catch (const SettingsError&) {
-    return {};  // no address: the request fails like an unreachable service
-  }
+  // No address: the request fails like an unreachable service.
+  std::string address = ajustes().get("servicios", "indicadores");
+  while (address.ends_with('/')) address.pop_back();
+  return address;
 }
 
 std::size_t keep_body(char* data, std::size_t size, std::size_t count, void* body) {

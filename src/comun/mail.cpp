@@ -12,6 +12,7 @@
 
 #include "base/files.h"
 #include "base/text.h"
+#include "comun/contexto.h"
 #include "comun/sesion_actual.h"
 #include "db/session.h"
 #include "kit/windows.h"
@@ -353,7 +354,7 @@ bool ENVIARMAIL(std::string senderName, std::string senderAddress, std::string s
   std::optional<Fallo> fallo;
   CuentaCorreo cuenta;
   try {
-    cuenta = CuentaCorreo::from(Settings::load_default());
+    cuenta = CuentaCorreo::from(ajustes());
   } catch (const SettingsError& e) {
     fallo = fallo_local(e.what());
   }

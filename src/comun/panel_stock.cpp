@@ -7,6 +7,7 @@
 #include "base/picture.h"
 #include "base/text.h"
 #include "comun/consulta.h"
+#include "comun/contexto.h"
 #include "comun/lookups.h"
 #include "comun/stock.h"
 #include "db/session.h"
@@ -27,8 +28,7 @@ struct LineaBodega {
 };
 
 std::optional<kit::ScreenRegion>& pantalla_guardada() {
-  static std::optional<kit::ScreenRegion> saved;
-  return saved;
+  return contexto().bajo_panel_stock;
 }
 
 db::Sql consulta_bodegas(std::string_view type, std::string_view code, std::string_view formula,

@@ -8,6 +8,7 @@
 #include "base/settings.h"
 #include "base/text.h"
 #include "comun/consulta.h"
+#include "comun/contexto.h"
 #include "db/session.h"
 #include "kit/console.h"
 #include "kit/password.h"
@@ -109,13 +110,9 @@ bool permite_bodega(const Origen& origen, std::string_view code, int warehouse,
   return granted;
 }
 
-// The configured password; nothing (which accepts nobody) without a settings file.
+// The configured password; nothing (which accepts nobody) when none is set.
 std::string clave_movimientos() {
-  try {
-    return Settings::load_default().get("claves", "permite_movim");
-  } catch (const SettingsError&) {
-    return {};
-  }
+  return ajustes().get("claves", "permite_movim");
 }
 
 }  // namespace

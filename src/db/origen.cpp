@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "base/text.h"
+#include "db/enlace.h"
 #include "db/session.h"
 
 namespace ventas::db {
@@ -28,14 +29,14 @@ constexpr std::array<LogicalTable, 10> kLogicalTables{{
     {"unidmed", "origen_unidmed"},
 }};
 
-std::array<std::string, kLogicalTables.size()>& cache() {
-  static std::array<std::string, kLogicalTables.size()> slots;
-  return slots;
+static_assert(kLogicalTables.size() == kTablasLogicas);
+
+std::array<std::string, kTablasLogicas>& cache() {
+  return enlace().origenes;
 }
 
 std::string& sistemas_name() {
-  static std::string name = "sistemas";
-  return name;
+  return enlace().base_sistemas;
 }
 
 // Index of a logical name, or kLogicalTables.size() for any other name.

@@ -2,26 +2,38 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include "base/codepage.h"
 #include "base/notify.h"
+#include "db/enlace.h"
 
 namespace ventas::db {
 
 namespace {
-std::shared_ptr<Server>& session_server() {
-  static std::shared_ptr<Server> server;
-  return server;
+
+Enlace*& instalado() {
+  static Enlace* enlace = nullptr;
+  return enlace;
 }
 
 }  // namespace
 
+Enlace& enlace() {
+  static Enlace vacio;
+  return instalado() ? *instalado() : vacio;
+}
+
+Enlace* instalar_enlace(Enlace* nuevo) {
+  return std::exchange(instalado(), nuevo);
+}
+
 const std::shared_ptr<Server>& oServer() {
-  return session_server();
+  return enlace().servidor;
 }
 
 void set_oServer(std::shared_ptr<Server> server) {
-  session_server() = std::move(server);
+  enlace().servidor = std::move(server);
 }
 
 bool NameLess::operator()(std::string_view a, std::string_view b) const {

@@ -17,8 +17,9 @@
 
 namespace ventas::db {
 
-// The session connection: set at login, replaced by a reconnection. Helpers use
-// whatever it holds at the moment of the call; none means "No connection to server".
+// The session connection (db/enlace.h): set at login, replaced by a reconnection.
+// Helpers use whatever it holds at the moment of the call; none means "No
+// connection to server".
 const std::shared_ptr<Server>& oServer();
 void set_oServer(std::shared_ptr<Server> server);
 

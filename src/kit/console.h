@@ -7,6 +7,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -37,6 +39,17 @@ class HotKeys {
   std::vector<Key> running_;
 };
 
+// What the toolkit's routines keep between calls while a console lives: the
+// SET-like switches, the field a READ is editing, the progress mark's frame.
+struct ConsoleState {
+  bool wrap_menus = true;                      // SET WRAP
+  bool confirm_exit = true;                    // SET CONFIRM
+  bool insert_mode = false;                    // SET INSERT
+  std::string active_field;                    // name of the field being edited
+  std::optional<Clock::TimePoint> mark_drawn;  // MOLINO2's last frame
+  int mark_frame = 0;
+};
+
 class Console {
  public:
   explicit Console(Backend& backend);
@@ -45,6 +58,7 @@ class Console {
   Backend& backend() { return backend_; }
   Clock& clock() { return backend_.clock(); }
   HotKeys& hot_keys() { return hot_keys_; }
+  ConsoleState& state() { return state_; }
 
   // Next key: from the type-ahead buffer, else from the user within `timeout`
   // (Key::None when none came). Shows the screen before waiting. Hot keys run
@@ -68,6 +82,7 @@ class Console {
   Backend& backend_;
   Screen screen_;
   HotKeys hot_keys_;
+  ConsoleState state_;
   std::deque<Key> typeahead_;
   Key last_key_;
 };

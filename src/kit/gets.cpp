@@ -13,18 +13,13 @@ namespace ventas::kit {
 
 namespace {
 
-bool confirm_setting = true;
-bool insert_setting = false;
-std::string active_field_name;
-
 // The name of the field being edited, put back when it is left (a check may run
 // a READ of its own).
 class ActiveField {
  public:
-  explicit ActiveField(const std::string& name) : previous_(active_field_name) {
-    active_field_name = name;
-  }
-  ~ActiveField() { active_field_name = previous_; }
+  explicit ActiveField(const std::string& name)
+      : previous_(std::exchange(console().state().active_field, name)) {}
+  ~ActiveField() { console().state().active_field = previous_; }
   ActiveField(const ActiveField&) = delete;
   ActiveField& operator=(const ActiveField&) = delete;
 
@@ -98,19 +93,19 @@ Decimal number_value(const GetField::Binding& variable) {
 }  // namespace
 
 bool set_confirm(bool on) {
-  return std::exchange(confirm_setting, on);
+  return std::exchange(console().state().confirm_exit, on);
 }
 bool confirm_on_exit() {
-  return confirm_setting;
+  return console().state().confirm_exit;
 }
 bool set_insert_mode(bool on) {
-  return std::exchange(insert_setting, on);
+  return std::exchange(console().state().insert_mode, on);
 }
 bool insert_mode() {
-  return insert_setting;
+  return console().state().insert_mode;
 }
 std::string current_field_name() {
-  return active_field_name;
+  return has_console() ? console().state().active_field : std::string();
 }
 
 // The text being typed into one field: the mask's template with the typed

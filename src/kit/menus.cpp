@@ -10,8 +10,6 @@ namespace ventas::kit {
 
 namespace {
 
-bool wrap_setting = true;
-
 char32_t upper_char(char32_t c) {
   if (c >= U'a' && c <= U'z') return c - 32;
   if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 32;  // à..þ -> À..Þ
@@ -27,10 +25,10 @@ char32_t initial_of(std::string_view text) {
 }  // namespace
 
 bool set_wrap(bool on) {
-  return std::exchange(wrap_setting, on);
+  return std::exchange(console().state().wrap_menus, on);
 }
 bool menu_wrap() {
-  return wrap_setting;
+  return console().state().wrap_menus;
 }
 
 Menu Menu::column(int top, int col, const std::vector<std::string>& texts) {

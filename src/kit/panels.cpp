@@ -205,10 +205,10 @@ void VERMEMO(std::string_view text, std::string_view colour) {
 
 bool MOLINO2(int row, int col, std::string_view colour, Clock::Duration interval) {
   constexpr int kFrames = 7, kWidth = 6;
-  // One progress mark at a time: the state belongs to the program, not to a call.
-  static std::optional<Clock::TimePoint> last_drawn;
-  static int frame = 0;
+  // One progress mark at a time: the state belongs to the console, not to a call.
   Console& con = console();
+  std::optional<Clock::TimePoint>& last_drawn = con.state().mark_drawn;
+  int& frame = con.state().mark_frame;
   Clock::TimePoint now = con.clock().now();
   if (last_drawn && now >= *last_drawn && now - *last_drawn < interval) return true;
   last_drawn = now;

@@ -193,7 +193,7 @@ void draw_menu_box() {
 }
 
 // Runs the report with its output captured, while the box tells where it goes.
-std::string produce(const Report& report, std::string_view name, std::string_view device) {
+std::string produce(const TextListing& report, std::string_view name, std::string_view device) {
   ScreenGuard keep(kPrintingBox);
   BOX(kPrintingBox.top, kPrintingBox.left, kPrintingBox.bottom, kPrintingBox.right, "+gr/r");
   say(22, 12, "Imprimiendo listado  " + std::string(name), "+gr/r");
@@ -204,7 +204,7 @@ std::string produce(const Report& report, std::string_view name, std::string_vie
   return out.str();
 }
 
-bool print_on(std::string_view port, const Report& report, std::string_view name) {
+bool print_on(std::string_view port, const TextListing& report, std::string_view name) {
   const std::string text = produce(report, name, port);
   if (printer_ports().print(port, text)) return true;
   return MSGBOX2("No se pudo imprimir en " + std::string(port));
@@ -221,7 +221,7 @@ std::string new_file_name(std::string_view extension, std::string_view folder) {
   return NOMARCH(extension, folder, console().clock());
 }
 
-bool view_on_screen(const Report& report, std::string_view name, std::string_view folder) {
+bool view_on_screen(const TextListing& report, std::string_view name, std::string_view folder) {
   const std::string path = new_file_name("txt", folder);
   const std::string text = produce(report, name, path);
   if (!write_listing(path, text)) return false;
@@ -231,7 +231,7 @@ bool view_on_screen(const Report& report, std::string_view name, std::string_vie
   return true;
 }
 
-bool view_outside(const Report& report, std::string_view name, std::string_view folder,
+bool view_outside(const TextListing& report, std::string_view name, std::string_view folder,
                   std::string_view extension) {
   const std::string path = new_file_name(extension, folder);
   const std::string text = produce(report, name, path);
@@ -270,7 +270,7 @@ std::optional<std::string> ask_file_name(std::string_view name) {
   }
 }
 
-bool write_text_file(const Report& report, std::string_view name, std::string_view folder) {
+bool write_text_file(const TextListing& report, std::string_view name, std::string_view folder) {
   MSG("Confirme o modifique el nombre del archivo    [Escape] Cancela");
   const std::optional<std::string> path = ask_file_name(new_file_name("txt", folder));
   console().screen().set_cursor_shape(CursorShape::Hidden);
@@ -286,7 +286,7 @@ struct Outcome {
 };
 
 // One choice of the options menu; Esc there goes back to the first menu.
-Outcome options(const Report& report, std::string_view name, std::string_view folder) {
+Outcome options(const TextListing& report, std::string_view name, std::string_view folder) {
   static const char* kPorts[] = {"LPT1", "LPT2", "LPT3"};
   const int choice = light_bar(options_menu(), 4);
   draw_menu_box();
@@ -312,7 +312,7 @@ Outcome options(const Report& report, std::string_view name, std::string_view fo
 
 }  // namespace
 
-bool IMPRIMIR(const Report& report, std::string_view name, bool more_options,
+bool IMPRIMIR(const TextListing& report, std::string_view name, bool more_options,
               std::string_view folder) {
   ScreenGuard keep;
   set_colour("w/b,+w/r");

@@ -50,13 +50,13 @@ PrinterPorts& printer_ports();
 
 // A console report writes its lines to the stream it is given; the print menu
 // decides where they go.
-using Report = std::function<void(std::ostream&)>;
+using TextListing = std::function<void(std::ostream&)>;
 
 // Print menu of console reports: print on LPT1, or (with `more_options`) choose a
 // port, view the listing on screen, open it with the desktop's program for text
 // or Word files, or write it to a text file. Files get names from NOMARCH in
 // `folder`. True when the report was printed or written somewhere.
-bool IMPRIMIR(const Report& report, std::string_view name, bool more_options = true,
+bool IMPRIMIR(const TextListing& report, std::string_view name, bool more_options = true,
               std::string_view folder = "temp");
 
 // Read-only full-screen view of a listing: arrows and page keys scroll it in both

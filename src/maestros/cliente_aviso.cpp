@@ -5,6 +5,7 @@
 #include "base/picture.h"
 #include "base/settings.h"
 #include "base/text.h"
+#include "comun/contexto.h"
 #include "comun/mail.h"
 #include "kit/console.h"
 #include "maestros/clientes.h"
@@ -42,13 +43,9 @@ std::string datos_usuario() {
   return std::string("----- Datos usuario -----") + kFin + DATOSUSUARIO() + kFin;
 }
 
-// The recipients of the client notices; none when the settings cannot be read.
+// The recipients of the client notices; none when the settings name nobody.
 std::string destinatarios() {
-  try {
-    return Settings::load_default().get("correo", "avisos_clientes");
-  } catch (const SettingsError&) {
-    return {};
-  }
+  return comun::ajustes().get("correo", "avisos_clientes");
 }
 
 }  // namespace

@@ -16,8 +16,7 @@ namespace {
 using namespace ventas::kit;
 
 std::vector<Credencial>& recordadas() {
-  static std::vector<Credencial> lista;
-  return lista;
+  return comun::contexto().recordadas;
 }
 
 struct EmpresaCambio {

@@ -6,18 +6,14 @@
 #include <string_view>
 #include <vector>
 
+#include "comun/contexto.h"
 #include "db/sql.h"
 
 namespace ventas::sesion {
 
 // A login remembered for the life of the program (never written anywhere), so
-// switching back to a company asks no password.
-struct Credencial {
-  std::string empresa;
-  std::string sistema;
-  std::string usuario;
-  std::string clave;
-};
+// switching back to a company asks no password. The context keeps them.
+using Credencial = comun::Credencial;
 
 // "Adquisiciones", "ABM", "Ventas"; "No Especificado" for any other code.
 std::string NOMBRESISTEMA(std::string_view systemCode);

@@ -17,11 +17,11 @@ namespace ventas::sesion {
 namespace {
 
 // An exception that is not an error of the script (the program ending, a test
-// run running out of keys) waits here while Lua unwinds, and is thrown again
-// once the interpreter has returned: C++ exceptions must not cross Lua's frames.
-std::exception_ptr& pendiente() {
-  static std::exception_ptr exception;
-  return exception;
+// run running out of keys) waits in the interpreter's extra space while Lua
+// unwinds, and is thrown again once the interpreter has returned: C++
+// exceptions must not cross Lua's frames.
+std::exception_ptr& pendiente(lua_State* lua) {
+  return **static_cast<std::exception_ptr**>(lua_getextraspace(lua));
 }
 
 std::string texto(lua_State* lua, int index) {
@@ -141,7 +141,7 @@ int op_sql_selectarr(lua_State* lua) {
 }
 
 // Runs an operation; a C++ exception becomes a Lua error (or waits in
-// pendiente() when it is not an error), raised after the C++ frames are gone.
+// pendiente(lua) when it is not an error), raised after the C++ frames are gone.
 template <lua_CFunction Operation>
 int protegida(lua_State* lua) {
   try {
@@ -149,7 +149,7 @@ int protegida(lua_State* lua) {
   } catch (const std::exception& error) {
     lua_pushstring(lua, error.what());
   } catch (...) {
-    pendiente() = std::current_exception();
+    pendiente(lua) = std::current_exception();
     lua_pushstring(lua, "programa terminado");
   }
   return lua_error(lua);
@@ -236,6 +236,8 @@ void informar(const ErrorScript& error, bool detalles) {
 std::optional<ErrorScript> evaluar_script(std::string_view texto_script, std::string_view systemId,
                                           std::string_view companyCode, std::string_view user) {
   Interprete lua(luaL_newstate());
+  std::exception_ptr pendiente_script;
+  *static_cast<std::exception_ptr**>(lua_getextraspace(lua.get())) = &pendiente_script;
   abrir_bibliotecas(lua.get());
   registrar_operaciones(lua.get());
   fijar_global(lua.get(), "__ID_SISTEMA", systemId);
@@ -243,8 +245,7 @@ std::optional<ErrorScript> evaluar_script(std::string_view texto_script, std::st
   fijar_global(lua.get(), "__COD_USUARIO", user);
   int status = cargar(lua.get(), en_una_linea(texto_script));
   if (status == LUA_OK) status = lua_pcall(lua.get(), 0, 0, 0);
-  if (std::exception_ptr exception = std::exchange(pendiente(), nullptr))
-    std::rethrow_exception(exception);
+  if (pendiente_script) std::rethrow_exception(pendiente_script);
   if (status == LUA_OK) return std::nullopt;
   return ErrorScript{status, 0, 0, "LUA", texto(lua.get(), -1)};
 }

@@ -2,7 +2,9 @@
 
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <system_error>
+#include <utility>
 
 #include "base/settings.h"
 #include "db/origen.h"
@@ -101,21 +103,33 @@ void VENTAS(std::string_view systemId, std::string_view versionStamp) {
   clear_area(kWholeScreen);
 }
 
+namespace {
+
+// The settings file, read once for the whole run; nullopt (and the reason shown)
+// when it cannot be read.
+std::optional<Settings> leer_ajustes() {
+  try {
+    return Settings::load_default();
+  } catch (const SettingsError& error) {
+    std::cerr << error.what() << '\n';
+    MSGBOX2(error.what());
+    return std::nullopt;
+  }
+}
+
+}  // namespace
+
 int MAIN() {
   set_confirm(true);
   kit::set_wrap(true);
   console().screen().set_cursor_shape(CursorShape::Hidden);
-  try {
-    const Settings settings = Settings::load_default();
-    configuracion() = Configuracion::desde(settings);
-    // Raw text for the printer ports goes to the workstation's print command.
-    const std::string impresora = settings.get("impresora", "comando");
-    if (!impresora.empty()) printer_ports().route_all(PrinterTarget::command(impresora));
-  } catch (const SettingsError& error) {
-    std::cerr << error.what() << '\n';
-    MSGBOX2(error.what());
-    return 2;
-  }
+  std::optional<Settings> ajustes = leer_ajustes();
+  if (!ajustes) return 2;
+  // Raw text for the printer ports goes to the workstation's print command.
+  const std::string impresora = ajustes->get("impresora", "comando");
+  if (!impresora.empty()) printer_ports().route_all(PrinterTarget::command(impresora));
+  comun::Contexto contexto(std::move(*ajustes));
+  comun::ContextoGuard instalado(contexto);
   try {
     VENTAS(kSistemaInicio, kVersionSistema);
   } catch (const FinPrograma&) {

@@ -73,13 +73,12 @@ TEST_F(UsuarioTest, GettersGiveTheColumnOrItsBlankValue) {
 }
 
 TEST(UsuariosProtegidos, TheSettingNamesThem) {
-  setenv("VENTAS_CONF", VENTAS_CONF_FILE, 1);
+  EXPECT_TRUE(es_usuario_protegido("vendedor"));  // no settings: everyone is protected
+  comun::Contexto contexto{Settings::load(VENTAS_CONF_FILE)};
+  comun::ContextoGuard instalado(contexto);
   EXPECT_TRUE(es_usuario_protegido("tquiller"));
   EXPECT_TRUE(es_usuario_protegido("QDN"));
   EXPECT_FALSE(es_usuario_protegido("vendedor"));
-  setenv("VENTAS_CONF", "/nonexistent/ventas.conf", 1);
-  EXPECT_TRUE(es_usuario_protegido("vendedor"));  // no settings: everyone is protected
-  setenv("VENTAS_CONF", VENTAS_CONF_FILE, 1);
 }
 
 }  // namespace

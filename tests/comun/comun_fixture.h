@@ -1,20 +1,21 @@
 // A company database and a scratch "sistemas" per test, the company's master
-// tables mapped to its own database, the session connection and session context
-// set, and a recorder of every message the routines show.
+// tables mapped to its own database, a session context (the connection, the
+// session, the shipped settings) installed, and a recorder of every message the
+// routines show.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "base/notify.h"
-#include "comun/sesion_actual.h"
-#include "db/origen.h"
+#include "base/settings.h"
+#include "comun/contexto.h"
 #include "db/server.h"
-#include "db/session.h"
 #include "support/test_database.h"
 
 namespace ventas::comun::testing {
@@ -40,21 +41,21 @@ class ComunTest : public ::testing::Test {
   void SetUp() override {
     server = connect(empresa.name());
     ASSERT_FALSE(server->NetErr()) << server->Error();
-    db::set_oServer(server);
-    db::set_sistemas_database(sistemas.name());
-    db::clear_origin_cache();
+    contexto.enlace.servidor = server;
+    contexto.enlace.base_sistemas = sistemas.name();
+    contexto.sesion.cod_empresa = "001";
+    contexto.sesion.empresa = "Empresa de prueba";
+    contexto.sesion.bd_empresa = empresa.name();
+    contexto.sesion.cod_usuario = "ana";
+    instalado_.emplace(contexto);
     map_masters("001", empresa.name());
     register_company("001", empresa.name());
-    sesion() = {"001", "Empresa de prueba", empresa.name(), "ana"};
     previous_ = notify::install(
         [this](notify::Kind kind, const std::string& text) { messages.emplace_back(kind, text); });
   }
   void TearDown() override {
     notify::install(previous_);
-    sesion() = {};
-    db::set_oServer(nullptr);
-    db::set_sistemas_database("sistemas");
-    db::clear_origin_cache();
+    instalado_.reset();
   }
 
   // Every shared master table of the company read from `database`.
@@ -91,9 +92,12 @@ class ComunTest : public ::testing::Test {
   ventas::testing::ScratchDatabase sistemas{admin, "sistemas",
                                             ventas::testing::Template{{schema("sistemas.sql")}}};
   std::shared_ptr<db::Server> server;
+  // The shipped settings, as the program reads them at start-up.
+  Contexto contexto{Settings::load(ventas::testing::source_dir() / "ventas.conf")};
   Messages messages;
 
  private:
+  std::optional<ContextoGuard> instalado_;
   notify::Handler previous_;
 };
 

@@ -27,7 +27,7 @@ class CotizacionTest : public testing::ComunTest {
   }
 
   PeerProcess service{"dolar_peer.py", {}};
-  SettingsFile conf{"[servicios]\nindicadores = " + address() + "/\n"};
+  SettingsFile conf{contexto, "[servicios]\nindicadores = " + address() + "/\n"};
   Screens screens;
 };
 
@@ -69,7 +69,7 @@ TEST_F(CotizacionTest, WithoutAServiceRateTheUserIsOfferedTheLastStoredOne) {
 }
 
 TEST_F(CotizacionTest, UnreachableServiceSaysSoAndAnEmptyTableLeavesThePromptEmpty) {
-  SettingsFile closed{"[servicios]\nindicadores = http://127.0.0.1:1\n"};
+  SettingsFile closed{contexto, "[servicios]\nindicadores = http://127.0.0.1:1\n"};
   screens.script(
       "window Cotización\n"
       "expect-control txt_valor \n"

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "comun_fixture.h"
+#include "db/origen.h"
 
 namespace ventas::comun::testing {
 namespace {

@@ -47,7 +47,7 @@ class MailTest : public testing::ComunTest {
   }
 
   PeerProcess smtp{"smtp_peer.py", {kAccount, kPassword}};
-  SettingsFile conf{settings()};
+  SettingsFile conf{contexto, settings()};
   Screens screens;
 };
 
@@ -139,7 +139,8 @@ TEST_F(MailTest, WrongPasswordFailsAndOnlyShowErrorShowsTheBox) {
 }
 
 TEST_F(MailTest, ServerCertificateIsVerified) {
-  SettingsFile untrusted{settings(false)};  // the system's CAs never signed the peer's certificate
+  SettingsFile untrusted{contexto,
+                         settings(false)};  // the system's CAs never signed the peer's certificate
   EXPECT_FALSE(ENVIARMAIL("", "", "", "", "jefe@ventas.test", "A", "B", true));
   ASSERT_EQ(screens.shown("MSGSTOP").size(), 1u);
   EXPECT_NE(screens.shown("MSGSTOP")[0].find("\r\nError: 60\r\n"), std::string::npos);

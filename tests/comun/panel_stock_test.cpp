@@ -118,17 +118,7 @@ TEST_F(PanelStockTest, AResetSavesTheAreaAnew) {
 }
 
 // The shipped settings file carries the password of stock-movement exceptions.
-class PermiteMovimTest : public PanelStockTest {
- protected:
-  void SetUp() override {
-    PanelStockTest::SetUp();
-    setenv("VENTAS_CONF", VENTAS_CONF_FILE, 1);
-  }
-  void TearDown() override {
-    unsetenv("VENTAS_CONF");
-    PanelStockTest::TearDown();
-  }
-};
+using PermiteMovimTest = PanelStockTest;
 
 TEST_F(PermiteMovimTest, OnlyTheConfiguredPasswordPassesAndTheScreenComesBack) {
   kit::say(17, 55, "debajo del panel", "w/b");

@@ -19,9 +19,12 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "base/date.h"
+#include "base/settings.h"
+#include "comun/contexto.h"
 #include "kit/console.h"
 #include "kit/form.h"
 #include "kit/headless/forms_headless.h"
@@ -103,26 +106,20 @@ class PeerProcess {
   int port_ = 0;
 };
 
-// A settings file of the test's own, found through VENTAS_CONF while it lives.
+// Settings of the test's own in a context while it lives, as if the program
+// had read them at start-up.
 class SettingsFile {
  public:
-  explicit SettingsFile(const std::string& text) {
-    std::ofstream(folder_.path() / "ventas.conf") << text;
-    if (const char* old = std::getenv("VENTAS_CONF")) previous_ = old;
-    setenv("VENTAS_CONF", (folder_.path() / "ventas.conf").c_str(), 1);
-  }
-  ~SettingsFile() {
-    if (previous_)
-      setenv("VENTAS_CONF", previous_->c_str(), 1);
-    else
-      unsetenv("VENTAS_CONF");
-  }
+  SettingsFile(Contexto& contexto, const std::string& text)
+      : contexto_(contexto),
+        previous_(std::exchange(contexto.ajustes, Settings::parse(text, "ventas.conf"))) {}
+  ~SettingsFile() { contexto_.ajustes = std::move(previous_); }
   SettingsFile(const SettingsFile&) = delete;
   SettingsFile& operator=(const SettingsFile&) = delete;
 
  private:
-  TempFolder folder_;
-  std::optional<std::string> previous_;
+  Contexto& contexto_;
+  Settings previous_;
 };
 
 // Headless console and windows on a fixed day: boxes are recorded in the

@@ -5,8 +5,6 @@
 // not skip what the test meant to see.
 #pragma once
 
-#include <stdlib.h>
-
 #include <algorithm>
 #include <chrono>
 #include <functional>
@@ -24,12 +22,10 @@ namespace ventas::comun::testing {
 
 class ScreenTest : public ComunTest {
  protected:
-  ScreenTest()
-      : backend_(*Date::from_ymd(2024, 5, 20)),
-        scope_(backend_),
-        windows_(backend_),
-        window_scope_(windows_) {
-    setenv("VENTAS_CONF", VENTAS_CONF_FILE, 1);
+  // The context brings the headless console and windows; they are installed
+  // with it in set-up.
+  ScreenTest() : backend_(*Date::from_ymd(2024, 5, 20)), windows_(backend_) {
+    contexto.pantallas = {&backend_, &windows_};
   }
 
   void TearDown() override {
@@ -70,9 +66,7 @@ class ScreenTest : public ComunTest {
   }
 
   kit::HeadlessBackend backend_;
-  kit::ConsoleScope scope_;
   kit::HeadlessWindows windows_;
-  kit::WindowScope window_scope_;
 };
 
 }  // namespace ventas::comun::testing

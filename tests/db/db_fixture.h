@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/notify.h"
+#include "db/enlace.h"
 #include "db/server.h"
 #include "db/session.h"
 #include "support/test_database.h"
@@ -34,12 +35,13 @@ class DbTest : public ::testing::Test {
   void SetUp() override {
     server = connect_test_server(scratch.name());
     ASSERT_FALSE(server->NetErr()) << server->Error();
-    set_oServer(server);
+    enlace_.servidor = server;
+    enlace_anterior_ = instalar_enlace(&enlace_);
     previous_ = notify::install(
         [this](notify::Kind kind, const std::string& text) { messages.emplace_back(kind, text); });
   }
   void TearDown() override {
-    set_oServer(nullptr);
+    instalar_enlace(enlace_anterior_);
     notify::install(previous_);
   }
 
@@ -49,6 +51,8 @@ class DbTest : public ::testing::Test {
   Messages messages;
 
  private:
+  Enlace enlace_;  // this test's connection, table locations and "sistemas"
+  Enlace* enlace_anterior_ = nullptr;
   notify::Handler previous_;
 };
 

@@ -15,16 +15,10 @@ class OrigenTest : public DbTest {
                      ventas::testing::Template{
                          {ventas::testing::source_dir() / "db" / "schema" / "sistemas.sql"}});
     set_sistemas_database(sistemas->name());
-    clear_origin_cache();
     admin.execute("insert into " + sistemas->name() +
                   ".origen_datos values ('001', 'emp01', 'log01', 'doc01', 'prd01', 'prov01', "
                   "'vtas01', 'cmp01', 'for01', 'ope01', 'uni01'), ('002', 'emp02', '', '', '', "
                   "'', '', '', '', '', '')");
-  }
-  void TearDown() override {
-    set_sistemas_database("sistemas");
-    clear_origin_cache();
-    DbTest::TearDown();
   }
   void set_origin(const std::string& company, const std::string& database) {
     admin.execute("update " + sistemas->name() + ".origen_datos set origen_cliente='" + database +

@@ -51,7 +51,7 @@ class ImprimirTest : public KitTest {
   }
 
   fs::path dir_;
-  Report report_ = [](std::ostream& out) { out << "Listado de prueba\nSeñor Pérez\n"; };
+  TextListing report_ = [](std::ostream& out) { out << "Listado de prueba\nSeñor Pérez\n"; };
   // What printers receive: the report in Windows-1252.
   const std::string printed_ = "Listado de prueba\nSe\xF1or P\xE9rez\n";
 };

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "comun/comun_fixture.h"
+#include "db/session.h"
 
 namespace ventas::maestros::testing {
 namespace {

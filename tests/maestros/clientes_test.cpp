@@ -304,10 +304,10 @@ class AvisosTest : public ClientesTest {
 
   comun::testing::PeerProcess smtp{"smtp_peer.py", {"sistema@ventas.test", "clave"}};
   comun::testing::SettingsFile conf{
-      "[correo]\nservidor = 127.0.0.1\npuerto = " + std::to_string(smtp.port()) +
-      "\ncuenta = sistema@ventas.test\nclave = clave\nca_archivo = " +
-      (smtp.folder() / "cert.pem").string() +
-      "\navisos_clientes = ventas@ventas.test;gerencia@ventas.test\n"};
+      contexto, "[correo]\nservidor = 127.0.0.1\npuerto = " + std::to_string(smtp.port()) +
+                    "\ncuenta = sistema@ventas.test\nclave = clave\nca_archivo = " +
+                    (smtp.folder() / "cert.pem").string() +
+                    "\navisos_clientes = ventas@ventas.test;gerencia@ventas.test\n"};
 };
 
 TEST_F(AvisosTest, ANewClientIsAnnouncedWithItsData) {

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "db/origen.h"
 #include "kit/headless/script.h"
 #include "maestros/internal/productos.h"
 #include "maestros/maestros_fixture.h"

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -34,7 +35,7 @@ class SesionTest : public ::testing::Test {
   }
 
   void SetUp() override {
-    configuracion() = Configuracion::desde(Settings::load(testing::source_dir() / "ventas.conf"));
+    instalado_.emplace(contexto_);
     configuracion().servidores[0].direccion =
         "127.0.0.1:" + std::to_string(testing::test_server_account().port);
     configuracion().carpeta_temporal = ::testing::TempDir() + "sesion_temp";
@@ -90,6 +91,9 @@ class SesionTest : public ::testing::Test {
 
   testing::AdminConnection admin_;
   std::string output_;
+  // The shipped settings, as the program reads them at start-up.
+  comun::Contexto contexto_{Settings::load(testing::source_dir() / "ventas.conf")};
+  std::optional<comun::ContextoGuard> instalado_;
 };
 
 }  // namespace ventas::sesion
