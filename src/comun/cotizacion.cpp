@@ -125,7 +125,7 @@ Decimal rate_from_user() {
 }
 
 Date today() {
-  return kit::has_console() ? kit::console().clock().today() : real_clock().today();
+  return kit::session_clock().today();
 }
 
 }  // namespace

@@ -115,6 +115,10 @@ bool has_console() {
   return current_console != nullptr;
 }
 
+Clock& session_clock() {
+  return has_console() ? console().clock() : static_cast<Clock&>(real_clock());
+}
+
 ConsoleScope::ConsoleScope(Backend& backend)
     : console_(std::make_unique<Console>(backend)),
       previous_(current_console),

@@ -90,6 +90,9 @@ class Console {
 // The current console; throws std::logic_error when none is installed.
 Console& console();
 bool has_console();
+// The clock of the current console (virtual in tests); the real one when none
+// is installed.
+Clock& session_clock();
 
 // Makes a console on `backend` the current one for its lifetime, and routes the
 // messages of lower layers (ventas::notify) to the console's message routines.

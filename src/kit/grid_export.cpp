@@ -365,7 +365,7 @@ bool write_grid_ods(const Grid& grid, const std::filesystem::path& file, std::st
 GridExporter spreadsheet_exporter(std::filesystem::path folder) {
   return [folder = std::move(folder)](const Grid& grid, GridExport format, std::string_view title) {
     const bool excel = format == GridExport::Excel;
-    Clock& clock = has_console() ? console().clock() : static_cast<Clock&>(real_clock());
+    Clock& clock = session_clock();
     const std::filesystem::path file = NOMARCH(excel ? "xlsx" : "ods", folder.string(), clock);
     const bool written =
         excel ? write_grid_xlsx(grid, file, title) : write_grid_ods(grid, file, title);

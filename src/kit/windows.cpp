@@ -126,7 +126,7 @@ void make_box(Form& form, Form::Role role, std::string_view kind, std::string_vi
 }
 
 Date today() {
-  return has_console() ? console().clock().today() : real_clock().today();
+  return session_clock().today();
 }
 
 Size desktop() {
@@ -580,7 +580,7 @@ std::vector<std::string> InputWindow(std::string_view title, const std::vector<s
 }
 
 std::string CREAPLANILLA(const Grid& grid, const std::filesystem::path& folder) {
-  Clock& clock = has_console() ? console().clock() : static_cast<Clock&>(real_clock());
+  Clock& clock = session_clock();
   std::string path = NOMARCH("xls", folder.string(), clock);
   if (!WRITEFILE(path, utf8_to_cp1252(spreadsheet_text(grid)))) {
     MSGSTOP("No se puede crear archivo " + path);
