@@ -75,7 +75,7 @@ std::optional<std::string> CTACTE::subtipo_de(std::string_view rut, std::string_
                              documento(rut, sucursal, tipo, numero) + Sql(" limit 1"),
                          kErrorLectura);
   if (!lectura.ok) return std::nullopt;
-  return lectura.filas.empty() ? "" : texto(lectura.filas[0][0]);
+  return lectura.vacia() ? "" : texto(lectura.valor("c_subtipo"));
 }
 
 // Only confirmed or reserved rows change (an empty or pending state is neither);
@@ -127,10 +127,11 @@ bool CTACTE::liberar_guias(std::string_view rut, std::string_view sucursal, Nume
                            db::QualifiedName(cTablaAplica), rut, sucursal, numero),
                        kErrorLectura);
   if (!guias.ok) return false;
-  for (const db::Row& fila : guias.filas) {
+  for (std::size_t i = 0; i < guias.filas(); ++i) {
+    const Numero guia = detail::numero(guias.valor("n_docum_rel", i)).to_int();
     if (!ejecutar(Sql("update {} set c_subtipo='1', l_consaldo=true where ",
                       db::QualifiedName(cTablaCtaCte)) +
-                  documento(rut, sucursal, "G", detail::numero(fila[0]).to_int()))) {
+                  documento(rut, sucursal, "G", guia))) {
       return false;
     }
   }

@@ -70,11 +70,11 @@ bool CTACTE::reservar_documento(std::string_view tipo, const PideFechaReserva& p
   const db::Name columnaNumero(contador->numero), columnaFecha(contador->fecha);
   Lectura lectura = leer(Sql("select {}, {} from paramet", columnaNumero, columnaFecha),
                          "ERROR: No se puede obterner numeración");
-  if (lectura.filas.empty()) return false;
-  const Numero guardado = numero(lectura.filas[0][0]).to_int();
+  if (lectura.vacia()) return false;
+  const Numero guardado = numero(lectura.valor(columnaNumero.text)).to_int();
   const Numero propuesto = guardado + 1;
-  std::optional<Date> fecha =
-      pedir_fecha("Reservar " + DescripDocum(tipo), propuesto, lectura.filas[0][1].as_date());
+  std::optional<Date> fecha = pedir_fecha("Reservar " + DescripDocum(tipo), propuesto,
+                                          lectura.valor(columnaFecha.text).as_date());
   if (!fecha) return false;
   // Conditional on the number read: another station that took it meanwhile wins.
   std::optional<std::uint64_t> filas =
