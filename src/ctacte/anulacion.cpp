@@ -35,28 +35,7 @@ bool CTACTE::AnularDocum(std::string_view rut, std::string_view sucursal, std::s
     notify::console("No se puede eliminar este tipo de documento");
     return false;
   }
-  if (transaccion_) return anular_en_transaccion(rut, sucursal, tipo, numero);
-  db::Server* server = db::oServer().get();
-  if (!server) {
-    notify::alert(std::string("Error:;") + db::kNoConnection);
-    return false;
-  }
-  std::optional<bool> cuerpo;
-  db::TransactionFailure fallo;
-  const bool hecho = db::run_transaction(
-      *server,
-      [&](db::Transaction& transaccion) {
-        EnTransaccion dentro(*this, transaccion);
-        cuerpo = anular_en_transaccion(rut, sucursal, tipo, numero);
-        return *cuerpo ? db::Outcome::Commit : db::Outcome::Rollback;
-      },
-      &fallo);
-  // A step that failed has shown its own message; the rest (start, commit,
-  // deadlocks past the last retry) have not.
-  const bool sin_mensaje = !cuerpo || *cuerpo || fallo.error_number == db::kDeadlock ||
-                           fallo.error_number == db::kLockWaitTimeout;
-  if (!hecho && sin_mensaje && !fallo.error.empty()) notify::alert("Error:;" + fallo.error);
-  return hecho;
+  return en_una_transaccion([&] { return anular_en_transaccion(rut, sucursal, tipo, numero); });
 }
 
 bool CTACTE::anular_en_transaccion(std::string_view rut, std::string_view sucursal,
@@ -64,7 +43,7 @@ bool CTACTE::anular_en_transaccion(std::string_view rut, std::string_view sucurs
   // Read first: in the provider ledger the row itself is about to go.
   std::optional<std::string> subtipo = "";
   if (es_uno_de(tipo, "GFEHJ")) subtipo = subtipo_de(rut, sucursal, tipo, numero);
-  return subtipo && DesAplicarFullDocum(rut, sucursal, tipo, numero) &&
+  return subtipo && desaplicar_todo(rut, sucursal, tipo, numero) &&
          marcar_anulado(rut, sucursal, tipo, numero) &&
          anular_seguimiento(rut, sucursal, tipo, numero, *subtipo);
 }
@@ -116,7 +95,7 @@ bool CTACTE::anular_pago(std::string_view rut, std::string_view sucursal, Numero
 
 bool CTACTE::quitar_registro_enlace(std::string_view rut, std::string_view sucursal,
                                     std::string_view tipo, Numero numero) {
-  return DesAplicarFullDocum(rut, sucursal, tipo, numero) &&
+  return desaplicar_todo(rut, sucursal, tipo, numero) &&
          borrar_documento(rut, sucursal, tipo, numero);
 }
 

@@ -20,10 +20,30 @@ bool CTACTE::ExistenAplicaciones(std::string_view rut, std::string_view sucursal
               .vacia();
 }
 
+// Each change of the applications writes its rows and both open flags in one
+// transaction: a failure half-way never leaves an application without its flags.
 bool CTACTE::AplicarDocum(std::string_view rut, std::string_view sucursal,
                           std::string_view tipoCredito, Numero numeroCredito,
                           std::string_view tipoDebito, Numero numeroDebito, Decimal importe,
                           Date fecha, std::string_view usuario, bool forzar) {
+  return en_una_transaccion([&] {
+    return aplicar(rut, sucursal, tipoCredito, numeroCredito, tipoDebito, numeroDebito, importe,
+                   fecha, usuario, forzar);
+  });
+}
+
+bool CTACTE::DesAplicarFullDocum(std::string_view rut, std::string_view sucursal,
+                                 std::string_view tipo, Numero numero) {
+  return en_una_transaccion([&] { return desaplicar_todo(rut, sucursal, tipo, numero); });
+}
+
+bool CTACTE::DesAplicarDocum(std::string_view rut, std::string_view sucursal, Numero registro) {
+  return en_una_transaccion([&] { return desaplicar(rut, sucursal, registro); });
+}
+
+bool CTACTE::aplicar(std::string_view rut, std::string_view sucursal, std::string_view tipoCredito,
+                     Numero numeroCredito, std::string_view tipoDebito, Numero numeroDebito,
+                     Decimal importe, Date fecha, std::string_view usuario, bool forzar) {
   const Decimal menor = std::min(SaldoDocum(rut, sucursal, tipoCredito, numeroCredito),
                                  SaldoDocum(rut, sucursal, tipoDebito, numeroDebito));
   if (importe.is_zero() || forzar) importe = menor;
@@ -44,8 +64,8 @@ bool CTACTE::AplicarDocum(std::string_view rut, std::string_view sucursal,
   return true;
 }
 
-bool CTACTE::DesAplicarFullDocum(std::string_view rut, std::string_view sucursal,
-                                 std::string_view tipo, Numero numero) {
+bool CTACTE::desaplicar_todo(std::string_view rut, std::string_view sucursal, std::string_view tipo,
+                             Numero numero) {
   const db::QualifiedName aplicaciones(cTablaAplica);
   // The documents on the other side, in the order they were applied.
   Sql otros =
@@ -74,7 +94,7 @@ bool CTACTE::DesAplicarFullDocum(std::string_view rut, std::string_view sucursal
   return true;
 }
 
-bool CTACTE::DesAplicarDocum(std::string_view rut, std::string_view sucursal, Numero registro) {
+bool CTACTE::desaplicar(std::string_view rut, std::string_view sucursal, Numero registro) {
   const db::QualifiedName aplicaciones(cTablaAplica);
   Lectura lectura = leer(Sql("select t_docum, n_docum, t_docum_rel, n_docum_rel from {} "
                              "where n_registro={}",

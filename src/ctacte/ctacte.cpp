@@ -45,11 +45,11 @@ using comun::ajustado;
 using db::Sql;
 using namespace detail;
 
-namespace {
-
-bool reintentable(unsigned error_number) {
+bool detail::reintentable(unsigned error_number) {
   return error_number == db::kDeadlock || error_number == db::kLockWaitTimeout;
 }
+
+namespace {
 
 constexpr char kIndefinido[] = "indefinido";
 
@@ -107,6 +107,29 @@ CTACTE::Lectura CTACTE::leer(const Sql& sql, std::string_view mensajeError) {
     notify::console(std::string(mensajeError));
   }
   return {};
+}
+
+bool CTACTE::en_una_transaccion(const std::function<bool()>& cuerpo) {
+  if (transaccion_) return cuerpo();
+  db::Server* server = db::oServer().get();
+  if (!server) {
+    notify::alert(std::string("Error:;") + db::kNoConnection);
+    return false;
+  }
+  bool paso_fallido = false;
+  db::TransactionFailure fallo;
+  const bool hecho = db::run_transaction(
+      *server,
+      [&](db::Transaction& transaccion) {
+        EnTransaccion dentro(*this, transaccion);
+        const bool completo = cuerpo() && transaccion.error_number() == 0;
+        // Deadlocks are retried silently; any other failed step has told the user.
+        paso_fallido = !completo && !reintentable(transaccion.error_number());
+        return completo ? db::Outcome::Commit : db::Outcome::Rollback;
+      },
+      &fallo);
+  if (!hecho && !paso_fallido && !fallo.error.empty()) notify::alert("Error:;" + fallo.error);
+  return hecho;
 }
 
 db::Value CTACTE::Lectura::valor(std::string_view columna, std::size_t fila) const {
@@ -194,8 +217,10 @@ bool CTACTE::AnularDocumReservado(Numero registro) {
 
 bool CTACTE::EliminarDocum(std::string_view rut, std::string_view sucursal, std::string_view tipo,
                            Numero numero) {
-  return DesAplicarFullDocum(rut, sucursal, tipo, numero) &&
-         borrar_documento(rut, sucursal, tipo, numero);
+  return en_una_transaccion([&] {
+    return desaplicar_todo(rut, sucursal, tipo, numero) &&
+           borrar_documento(rut, sucursal, tipo, numero);
+  });
 }
 
 bool CTACTE::borrar_documento(std::string_view rut, std::string_view sucursal,

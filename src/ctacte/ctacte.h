@@ -198,6 +198,17 @@ class CTACTE {
                                          Date hasta, const db::Sql& filtro);
   Decimal saldo_signado(const db::Sql& filtro);
 
+  // Runs `cuerpo` (the ledger's statements of one change) in one transaction
+  // on the session connection, or in the caller's when there is one. A step
+  // that failed has shown its message; a failure of the transaction itself
+  // (no connection, commit, deadlocks past the last retry) is shown here.
+  bool en_una_transaccion(const std::function<bool()>& cuerpo);
+  bool aplicar(std::string_view rut, std::string_view sucursal, std::string_view tipoCredito,
+               Numero numeroCredito, std::string_view tipoDebito, Numero numeroDebito,
+               Decimal importe, Date fecha, std::string_view usuario, bool forzar);
+  bool desaplicar_todo(std::string_view rut, std::string_view sucursal, std::string_view tipo,
+                       Numero numero);
+  bool desaplicar(std::string_view rut, std::string_view sucursal, Numero registro);
   bool anular_en_transaccion(std::string_view rut, std::string_view sucursal, std::string_view tipo,
                              Numero numero);
   bool marcar_anulado(std::string_view rut, std::string_view sucursal, std::string_view tipo,
