@@ -34,6 +34,7 @@ void buscar(const Busqueda& busqueda, const std::string& texto_buscado, kit::Gri
   }
   for (const std::vector<std::string>& fila : *filas) {
     std::vector<kit::CellValue> cells;
+    cells.reserve(fila.size());
     for (const std::string& texto : fila) cells.emplace_back(texto);
     grid.add_row(std::move(cells));
   }
