@@ -352,8 +352,12 @@ Decimal CTACTE::IvaActual() {
   return lectura.vacia() ? Decimal(0) : numero(lectura.valor("I_V_A"));
 }
 
+// The server's date; the workstation's when the server cannot say, after its error.
 Date CTACTE::FechaActual() {
-  return db::FECHAACTUAL();
+  db::Result<db::Value> hoy = db::first_value(consultar(Sql("select curdate() as fecha")), "fecha");
+  if (hoy) return hoy->as_date();
+  notify::info(hoy.error().text);
+  return real_clock().today();
 }
 
 std::string CTACTE::formatoRut(std::string_view rut) {
