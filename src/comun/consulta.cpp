@@ -1,9 +1,11 @@
 #include "comun/consulta.h"
 
+#include "base/notify.h"
 #include "base/text.h"
 #include "base/utf8.h"
 #include "comun/sesion_actual.h"
 #include "db/origen.h"
+#include "db/query.h"
 #include "db/session.h"
 
 namespace ventas::comun {
@@ -12,22 +14,21 @@ db::QualifiedName tabla_maestra(std::string_view logical_name) {
   return db::QualifiedName(db::DB_ORIGEN(sesion().cod_empresa, std::string(logical_name)));
 }
 
-db::FetchedRows consulta(db::Server* server, const db::Sql& sql) {
-  if (!server) return {{}, db::kServerGone, db::kNoConnection};
-  return server->QueryRows(sql);
-}
-
-db::FetchedRows consulta(const db::Sql& sql) {
-  return consulta(db::oServer().get(), sql);
+void informar_fallo(const db::Error& error, const db::Sql& sql) {
+  notify::info(error.text);
+  notify::info(sql.text());
 }
 
 std::string base_datos_empresa(db::Server* server, std::string_view company,
                                std::string_view database) {
   if (!trim(database).empty()) return std::string(trim(database));
+  if (!server) return {};
   db::QualifiedName empresas(db::sistemas_database() + ".empresas");
-  db::FetchedRows result = consulta(
-      server, db::Sql("select base_datos from {} where cod_empresa={}", empresas, company));
-  return result.rows.empty() ? std::string() : std::string(trim(texto(result.rows[0][0])));
+  db::Result<db::Value> base = db::first_value(
+      db::query(*server,
+                db::Sql("select base_datos from {} where cod_empresa={}", empresas, company)),
+      "base_datos");
+  return base ? std::string(trim(texto(*base))) : std::string();
 }
 
 std::string texto(const db::Value& value) {

@@ -1,11 +1,13 @@
 // Small pieces the common routines and the master files share: where a master
-// table lives, one statement's rows, and reading values the same way everywhere.
+// table lives, how a failed statement is told, and reading values the same way
+// everywhere.
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 
+#include "db/result.h"
 #include "db/server.h"
 #include "db/sql.h"
 #include "db/value.h"
@@ -16,10 +18,9 @@ namespace ventas::comun {
 // unmapped table gives a name that fails as a query, which reads as "not found".
 db::QualifiedName tabla_maestra(std::string_view logical_name);
 
-// Every row of the statement on `server`; no server fails like a lost connection.
-db::FetchedRows consulta(db::Server* server, const db::Sql& sql);
-// The same on the session connection.
-db::FetchedRows consulta(const db::Sql& sql);
+// A failed statement told as the session helpers tell it: the server's text,
+// then the statement, each in an information box.
+void informar_fallo(const db::Error& error, const db::Sql& sql);
 
 // The database of a company of the group (sistemas.empresas), trimmed; the
 // given one when not empty. Empty when the company is unknown or the query

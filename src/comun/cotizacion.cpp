@@ -12,7 +12,6 @@
 #include "base/settings.h"
 #include "base/text.h"
 #include "comun/contexto.h"
-#include "db/session.h"
 #include "kit/console.h"
 #include "kit/windows.h"
 
@@ -110,16 +109,8 @@ Decimal rate_from_service(Date fecha) {
   return *rate;
 }
 
-// The last dollar rate stored, as text for the input box; empty when there is none.
-std::string last_stored_rate() {
-  db::Rows rows = db::SQL_SELECTARR(
-      db::Sql("select valor_c from cambios where codigo_c=2 order by fecha_c desc limit 1"));
-  if (rows.empty() || rows.front().empty()) return {};
-  return rows.front().front().as_decimal().str();
-}
-
 Decimal rate_from_user() {
-  std::string typed = kit::InputBox("Dolar", "Cotización", last_stored_rate());
+  std::string typed = kit::InputBox("Dolar", "Cotización", ultima_cotizacion_texto());
   std::replace(typed.begin(), typed.end(), ',', '.');
   return VAL(typed);
 }

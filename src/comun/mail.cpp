@@ -14,7 +14,6 @@
 #include "base/text.h"
 #include "comun/contexto.h"
 #include "comun/sesion_actual.h"
-#include "db/session.h"
 #include "kit/windows.h"
 
 namespace ventas::comun {
@@ -55,11 +54,6 @@ struct Fallo {
 
 Fallo fallo_local(std::string descripcion) {
   return {.subsistema = "ENVIARMAIL", .descripcion = std::move(descripcion)};
-}
-
-db::Value paramet(const char* column) {
-  db::Rows rows = db::SQL_SELECTARR(db::Sql("select {} from paramet limit 1", db::Name(column)));
-  return rows.empty() || rows.front().empty() ? db::Value() : rows.front().front();
 }
 
 bool has_line_break(std::string_view text) {
@@ -302,18 +296,6 @@ CuentaCorreo CuentaCorreo::from(const Settings& settings) {
   return {settings.get("correo", "servidor"), settings.get_int("correo", "puerto", 465),
           settings.get("correo", "cuenta"), settings.get("correo", "clave"),
           settings.get("correo", "ca_archivo")};
-}
-
-bool DESACTIVARENVIOS() {
-  return paramet("desactivar_envios_mail").as_bool();
-}
-
-bool ENVIARMAILLOG() {
-  return paramet("enviar_mail_log").as_bool();
-}
-
-std::string GETMAILLOG() {
-  return db::rtrim(paramet("mail_log").as_text());
 }
 
 std::vector<std::string> direcciones(const Destinatarios& recipients) {

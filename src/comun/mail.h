@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "base/settings.h"
+#include "db/result.h"
+#include "db/value.h"
 
 namespace ventas::comun {
 
@@ -44,7 +46,10 @@ struct CuentaCorreo {
   static CuentaCorreo from(const Settings& settings);
 };
 
-// `paramet` switches; false or an empty text when the query fails.
+// `paramet` switches; false or an empty text (and the failure reported as the
+// session helpers do: the server's text, then the statement) when the query
+// fails. parametro_correo reads one of them and only returns the error.
+db::Result<db::Value> parametro_correo(const char* column);
 bool DESACTIVARENVIOS();
 bool ENVIARMAILLOG();
 std::string GETMAILLOG();

@@ -10,7 +10,6 @@
 #include "comun/contexto.h"
 #include "comun/lookups.h"
 #include "comun/stock.h"
-#include "db/session.h"
 #include "kit/console.h"
 #include "kit/routines.h"
 
@@ -22,40 +21,16 @@ constexpr kit::Rect kPanel{3, 1, 34, 25};
 constexpr char kColor[] = "w/g";
 constexpr int kPrimeraLinea = 6;
 
-struct LineaBodega {
-  std::string nombre;
-  Decimal stock;
-};
-
 std::optional<kit::ScreenRegion>& pantalla_guardada() {
   return contexto().bajo_panel_stock;
 }
 
-db::Sql consulta_bodegas(std::string_view type, std::string_view code, std::string_view formula,
-                         bool onlyNonZero) {
-  db::Sql sql(
-      "select bodegas.*, stock_bodegas.stock from bodegas left join stock_bodegas on "
-      "bodegas.numero_bod=stock_bodegas.numero_bod and stock_bodegas.tipo_prd={} and "
-      "stock_bodegas.codi_prod={}",
-      type, code);
-  if (type == "P") sql += db::Sql(" and stock_bodegas.codi_form={}", formula);
-  sql += db::Sql(" where bodegas.l_activo");
-  if (onlyNonZero) sql += db::Sql(" and stock<>0");
-  // The warehouse number breaks ties, so the panel lists them the same way every time.
-  sql += db::Sql(" order by bodegas.l_pedidos desc, bodegas.l_vales desc, bodegas.numero_bod");
-  return sql;
-}
-
-std::vector<LineaBodega> leer_bodegas(std::string_view type, std::string_view code,
-                                      std::string_view formula, bool onlyNonZero) {
-  db::QueryResult result =
-      db::run_on(db::oServer().get(), consulta_bodegas(type, code, formula, onlyNonZero));
-  std::vector<LineaBodega> lines;
-  for (std::size_t row = 1; !result.NetErr() && row <= result.LastRec(); ++row) {
-    db::Record record = result.GetRow(row);
-    lines.push_back({texto(record.FieldGet("nombre_bod")), record.FieldGet("stock").as_decimal()});
-  }
-  return lines;
+// A stock that cannot be read shows no warehouses.
+std::vector<StockEnBodega> leer_bodegas(std::string_view type, std::string_view code,
+                                        std::string_view formula, bool onlyNonZero) {
+  db::Result<std::vector<StockEnBodega>> bodegas =
+      stock_de_bodegas(type, code, formula, onlyNonZero);
+  return bodegas ? std::move(*bodegas) : std::vector<StockEnBodega>();
 }
 
 // The warning lines under the warehouses, each block after its own separator
@@ -82,18 +57,18 @@ void dibujar_marco(std::string_view unidad) {
   kit::DISPLINEA(5, kPanel.left, kPanel.right, kColor);
 }
 
-void dibujar_bodega(int row, const LineaBodega& line) {
+void dibujar_bodega(int row, const StockEnBodega& line) {
   kit::say(row, 2, ajustado(line.nombre, 11), "+gr/g");
   kit::say(row, 13, format_picture(line.stock, "@E 9,999,999.99"),
            line.stock < 0 ? "+bg/g" : "+w/g");
 }
 
 // Warehouses first, as many as leave room for the warnings above the bottom frame.
-void dibujar_lineas(const std::vector<LineaBodega>& bodegas,
+void dibujar_lineas(const std::vector<StockEnBodega>& bodegas,
                     const std::vector<std::string>& warnings) {
   const int last = kPanel.bottom - 1;
   int row = kPrimeraLinea;
-  for (const LineaBodega& line : bodegas) {
+  for (const StockEnBodega& line : bodegas) {
     if (row + static_cast<int>(warnings.size()) > last) break;
     dibujar_bodega(row++, line);
   }

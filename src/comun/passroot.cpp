@@ -1,14 +1,11 @@
 #include "comun/passroot.h"
 
-#include "db/session.h"
 #include "kit/password.h"
 
 namespace ventas::comun {
 
 bool PASSROOT() {
-  const db::Rows rows = db::SQL_SELECTARR(db::Sql("select clave_maestra from paramet"));
-  const std::string stored = rows.empty() ? std::string() : rows.front().front().as_text();
-  return kit::ask_supervisor_password(stored);
+  return kit::ask_supervisor_password(clave_maestra_o_aviso());
 }
 
 }  // namespace ventas::comun

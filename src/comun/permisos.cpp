@@ -9,6 +9,7 @@
 #include "base/text.h"
 #include "comun/consulta.h"
 #include "comun/contexto.h"
+#include "comun/internal/permisos_datos.h"
 #include "db/session.h"
 #include "kit/console.h"
 #include "kit/password.h"
@@ -42,37 +43,24 @@ Origen sesion_consola() {
   return {db::oServer().get(), "", notify::console};
 }
 
-// What the user's row says about one access code.
-struct Concesion {
-  bool total = false;  // l_full_accesos
-  db::Value columna;   // the access code's own column
-};
+using detail::Concesion;
 
 std::optional<Concesion> rehusar(const Origen& origen, const char* message) {
   origen.error(message);
   return std::nullopt;
 }
 
-// The catalogue must know the code and have it on before the user's row is
-// read; each failure is reported and refuses.
+// Each failure of the catalogue or the user's row is reported and refuses.
 std::optional<Concesion> leer_concesion(const Origen& origen, std::string_view code,
                                         std::string_view user) {
-  db::FetchedRows catalogo =
-      consulta(origen.server, db::Sql("select l_activo from {} where cod_acceso={}",
-                                      db::QualifiedName(origen.prefijo + "nombre_accesos"), code));
-  if (catalogo.NetErr()) return rehusar(origen, kErrorUsuarios);
-  if (catalogo.rows.empty())
+  db::Result<Concesion> concesion =
+      detail::leer_concesion(origen.server, origen.prefijo, code, user);
+  if (!concesion) return rehusar(origen, kErrorUsuarios);
+  if (concesion->estado == Concesion::Estado::Inexistente)
     return rehusar(origen, "Acceso inexistente - Consulte con el administrador del sistema");
-  if (!logico(catalogo.rows[0][0]))
+  if (concesion->estado == Concesion::Estado::Desactivado)
     return rehusar(origen, "Acceso desactivado para todos los usuarios");
-  // Only now, known to the catalogue and checked as a name, may the code name a column.
-  db::FetchedRows fila =
-      consulta(origen.server, db::Sql("select l_full_accesos, {} from {} where usuario={}",
-                                      db::Name(std::string(code)),
-                                      db::QualifiedName(origen.prefijo + "usuarios"), user));
-  if (fila.NetErr()) return rehusar(origen, kErrorUsuarios);
-  if (fila.rows.empty()) return Concesion{};
-  return Concesion{logico(fila.rows[0][0]), std::move(fila.rows[0][1])};
+  return *concesion;
 }
 
 // A warehouse number of a permission list: digits only, so a stray text never

@@ -4,6 +4,7 @@
 
 #include "base/notify.h"
 #include "comun/consulta.h"
+#include "db/query.h"
 #include "db/session.h"
 
 namespace ventas::comun {
@@ -24,13 +25,29 @@ db::Sql condicion(int warehouse, std::string_view type, std::string_view code,
   return where;
 }
 
+db::Result<db::RowSet> en(db::Server* server, const db::Sql& sql) {
+  if (!server) return db::Error{db::kServerGone, db::kNoConnection};
+  return db::query(*server, sql);
+}
+
+// The balance, 0 without a row.
+db::Result<Decimal> saldo(db::Server* server, const db::QualifiedName& table, int warehouse,
+                          std::string_view type, std::string_view code, std::string_view formula) {
+  db::Result<db::Value> stock =
+      db::first_value(en(server, db::Sql("select stock from {} where {}", table,
+                                         condicion(warehouse, type, code, formula))),
+                      "stock");
+  if (!stock) return stock.error();
+  return stock->as_decimal();
+}
+
+// A balance that cannot be read is told and reads as 0.
 Decimal leer_stock(db::Server* server, const db::QualifiedName& table, int warehouse,
                    std::string_view type, std::string_view code, std::string_view formula,
                    Decimal quantity, bool warn) {
-  db::FetchedRows result = consulta(server, db::Sql("select stock from {} where {}", table,
-                                                    condicion(warehouse, type, code, formula)));
-  if (result.NetErr()) notify::console(kErrorLectura);
-  const Decimal stock = result.rows.empty() ? Decimal() : result.rows[0][0].as_decimal();
+  db::Result<Decimal> leido = saldo(server, table, warehouse, type, code, formula);
+  if (!leido) notify::console(kErrorLectura);
+  const Decimal stock = leido ? *leido : Decimal();
   if (warn && quantity > stock) notify::console("Stock insuficiente...");
   return stock;
 }
@@ -45,7 +62,7 @@ bool sumar_stock(db::Server* server, const db::QualifiedName& table, int warehou
       "insert into {} set stock={}, numero_bod={}, tipo_prd={}, codi_prod={}, codi_form={} "
       "on duplicate key update stock=stock+{}",
       table, quantity, warehouse, type, code, stored_formula, quantity);
-  if (!db::run_on(server, sql).NetErr()) return true;
+  if (en(server, sql)) return true;
   notify::console("ERROR: No se puede actualizar registro de stock");
   notify::alert(sql.text());
   return false;
@@ -122,7 +139,9 @@ bool EXISTEN_TRANSF_PEND(db::Server& server, std::string_view type, std::string_
     sql += sameFormula ? db::Sql(" and trfbodi.codi_form={}", formula)
                        : db::Sql(" and trfbodi.codi_form<>{}", formula);
   sql += db::Sql(" and trfbodc.c_estado='1'");
-  return !consulta(&server, sql).rows.empty();
+  // A query that fails finds nothing pending.
+  db::Result<db::RowSet> pendientes = db::query(server, sql);
+  return pendientes && !pendientes->rows.empty();
 }
 
 bool EXISTEN_TRANSF_PEND(std::string_view type, std::string_view code, std::string_view formula,
@@ -130,6 +149,33 @@ bool EXISTEN_TRANSF_PEND(std::string_view type, std::string_view code, std::stri
   db::Server* server = db::oServer().get();
   if (!server) return false;
   return EXISTEN_TRANSF_PEND(*server, type, code, formula, sameFormula);
+}
+
+db::Result<std::vector<StockEnBodega>> stock_de_bodegas(std::string_view type,
+                                                        std::string_view code,
+                                                        std::string_view formula,
+                                                        bool onlyNonZero) {
+  db::Sql sql(
+      "select bodegas.nombre_bod, stock_bodegas.stock from bodegas left join stock_bodegas on "
+      "bodegas.numero_bod=stock_bodegas.numero_bod and stock_bodegas.tipo_prd={} and "
+      "stock_bodegas.codi_prod={}",
+      type, code);
+  if (type == "P") sql += db::Sql(" and stock_bodegas.codi_form={}", formula);
+  sql += db::Sql(" where bodegas.l_activo");
+  if (onlyNonZero) sql += db::Sql(" and stock<>0");
+  // The warehouse number breaks ties, so the panel lists them the same way every time.
+  sql += db::Sql(" order by bodegas.l_pedidos desc, bodegas.l_vales desc, bodegas.numero_bod");
+  db::Result<db::RowSet> filas = db::query(sql);
+  if (!filas) return filas.error();
+  std::vector<StockEnBodega> bodegas;
+  for (std::size_t i = 0; i < filas->rows.size(); ++i) {
+    db::Result<db::Value> nombre = filas->value(i, "nombre_bod");
+    db::Result<db::Value> stock = filas->value(i, "stock");
+    if (!nombre) return nombre.error();
+    if (!stock) return stock.error();
+    bodegas.push_back({texto(*nombre), stock->as_decimal()});
+  }
+  return bodegas;
 }
 
 }  // namespace ventas::comun

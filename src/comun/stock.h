@@ -5,9 +5,12 @@
 // forms without one use the session connection.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/decimal.h"
+#include "db/result.h"
 #include "db/server.h"
 
 namespace ventas::comun {
@@ -48,5 +51,16 @@ bool EXISTEN_TRANSF_PEND(db::Server& server, std::string_view type, std::string_
                          std::string_view formula, bool sameFormula);
 bool EXISTEN_TRANSF_PEND(std::string_view type, std::string_view code, std::string_view formula,
                          bool sameFormula);
+
+// The product's balance in each active warehouse of the company (none without
+// a row), orders and vouchers warehouses first, then by number; with
+// onlyNonZero only the non-zero balances. The error when the query failed.
+struct StockEnBodega {
+  std::string nombre;  // padded as stored
+  Decimal stock;
+};
+db::Result<std::vector<StockEnBodega>> stock_de_bodegas(std::string_view type,
+                                                        std::string_view code,
+                                                        std::string_view formula, bool onlyNonZero);
 
 }  // namespace ventas::comun

@@ -35,28 +35,7 @@ bool CTACTE::AnularDocum(std::string_view rut, std::string_view sucursal, std::s
     notify::console("No se puede eliminar este tipo de documento");
     return false;
   }
-  if (transaccion_) return anular_en_transaccion(rut, sucursal, tipo, numero);
-  db::Server* server = db::oServer().get();
-  if (!server) {
-    notify::alert(std::string("Error:;") + db::kNoConnection);
-    return false;
-  }
-  std::optional<bool> cuerpo;
-  db::TransactionFailure fallo;
-  const bool hecho = db::run_transaction(
-      *server,
-      [&](db::Transaction& transaccion) {
-        EnTransaccion dentro(*this, transaccion);
-        cuerpo = anular_en_transaccion(rut, sucursal, tipo, numero);
-        return *cuerpo ? db::Outcome::Commit : db::Outcome::Rollback;
-      },
-      &fallo);
-  // A step that failed has shown its own message; the rest (start, commit,
-  // deadlocks past the last retry) have not.
-  const bool sin_mensaje = !cuerpo || *cuerpo || fallo.error_number == db::kDeadlock ||
-                           fallo.error_number == db::kLockWaitTimeout;
-  if (!hecho && sin_mensaje && !fallo.error.empty()) notify::alert("Error:;" + fallo.error);
-  return hecho;
+  return en_una_transaccion([&] { return anular_en_transaccion(rut, sucursal, tipo, numero); });
 }
 
 bool CTACTE::anular_en_transaccion(std::string_view rut, std::string_view sucursal,
@@ -64,7 +43,7 @@ bool CTACTE::anular_en_transaccion(std::string_view rut, std::string_view sucurs
   // Read first: in the provider ledger the row itself is about to go.
   std::optional<std::string> subtipo = "";
   if (es_uno_de(tipo, "GFEHJ")) subtipo = subtipo_de(rut, sucursal, tipo, numero);
-  return subtipo && DesAplicarFullDocum(rut, sucursal, tipo, numero) &&
+  return subtipo && desaplicar_todo(rut, sucursal, tipo, numero) &&
          marcar_anulado(rut, sucursal, tipo, numero) &&
          anular_seguimiento(rut, sucursal, tipo, numero, *subtipo);
 }
@@ -75,7 +54,7 @@ std::optional<std::string> CTACTE::subtipo_de(std::string_view rut, std::string_
                              documento(rut, sucursal, tipo, numero) + Sql(" limit 1"),
                          kErrorLectura);
   if (!lectura.ok) return std::nullopt;
-  return lectura.filas.empty() ? "" : texto(lectura.filas[0][0]);
+  return lectura.vacia() ? "" : texto(lectura.valor("c_subtipo"));
 }
 
 // Only confirmed or reserved rows change (an empty or pending state is neither);
@@ -116,7 +95,7 @@ bool CTACTE::anular_pago(std::string_view rut, std::string_view sucursal, Numero
 
 bool CTACTE::quitar_registro_enlace(std::string_view rut, std::string_view sucursal,
                                     std::string_view tipo, Numero numero) {
-  return DesAplicarFullDocum(rut, sucursal, tipo, numero) &&
+  return desaplicar_todo(rut, sucursal, tipo, numero) &&
          borrar_documento(rut, sucursal, tipo, numero);
 }
 
@@ -127,10 +106,11 @@ bool CTACTE::liberar_guias(std::string_view rut, std::string_view sucursal, Nume
                            db::QualifiedName(cTablaAplica), rut, sucursal, numero),
                        kErrorLectura);
   if (!guias.ok) return false;
-  for (const db::Row& fila : guias.filas) {
+  for (std::size_t i = 0; i < guias.filas(); ++i) {
+    const Numero guia = detail::numero(guias.valor("n_docum_rel", i)).to_int();
     if (!ejecutar(Sql("update {} set c_subtipo='1', l_consaldo=true where ",
                       db::QualifiedName(cTablaCtaCte)) +
-                  documento(rut, sucursal, "G", detail::numero(fila[0]).to_int()))) {
+                  documento(rut, sucursal, "G", guia))) {
       return false;
     }
   }

@@ -17,13 +17,33 @@ bool CTACTE::ExistenAplicaciones(std::string_view rut, std::string_view sucursal
   return !leer(Sql("select n_registro from {} where ", db::QualifiedName(cTablaAplica)) +
                    lado_propio(rut, sucursal, tipo, numero) + Sql(" limit 1"),
                kErrorLectura)
-              .filas.empty();
+              .vacia();
 }
 
+// Each change of the applications writes its rows and both open flags in one
+// transaction: a failure half-way never leaves an application without its flags.
 bool CTACTE::AplicarDocum(std::string_view rut, std::string_view sucursal,
                           std::string_view tipoCredito, Numero numeroCredito,
                           std::string_view tipoDebito, Numero numeroDebito, Decimal importe,
                           Date fecha, std::string_view usuario, bool forzar) {
+  return en_una_transaccion([&] {
+    return aplicar(rut, sucursal, tipoCredito, numeroCredito, tipoDebito, numeroDebito, importe,
+                   fecha, usuario, forzar);
+  });
+}
+
+bool CTACTE::DesAplicarFullDocum(std::string_view rut, std::string_view sucursal,
+                                 std::string_view tipo, Numero numero) {
+  return en_una_transaccion([&] { return desaplicar_todo(rut, sucursal, tipo, numero); });
+}
+
+bool CTACTE::DesAplicarDocum(std::string_view rut, std::string_view sucursal, Numero registro) {
+  return en_una_transaccion([&] { return desaplicar(rut, sucursal, registro); });
+}
+
+bool CTACTE::aplicar(std::string_view rut, std::string_view sucursal, std::string_view tipoCredito,
+                     Numero numeroCredito, std::string_view tipoDebito, Numero numeroDebito,
+                     Decimal importe, Date fecha, std::string_view usuario, bool forzar) {
   const Decimal menor = std::min(SaldoDocum(rut, sucursal, tipoCredito, numeroCredito),
                                  SaldoDocum(rut, sucursal, tipoDebito, numeroDebito));
   if (importe.is_zero() || forzar) importe = menor;
@@ -44,18 +64,21 @@ bool CTACTE::AplicarDocum(std::string_view rut, std::string_view sucursal,
   return true;
 }
 
-bool CTACTE::DesAplicarFullDocum(std::string_view rut, std::string_view sucursal,
-                                 std::string_view tipo, Numero numero) {
+bool CTACTE::desaplicar_todo(std::string_view rut, std::string_view sucursal, std::string_view tipo,
+                             Numero numero) {
   const db::QualifiedName aplicaciones(cTablaAplica);
   // The documents on the other side, in the order they were applied.
-  Sql otros = EsDebito(tipo) ? Sql("select t_docum, n_docum from {} where ", aplicaciones)
-                             : Sql("select t_docum_rel, n_docum_rel from {} where ", aplicaciones);
+  Sql otros =
+      EsDebito(tipo)
+          ? Sql("select t_docum as t_otro, n_docum as n_otro from {} where ", aplicaciones)
+          : Sql("select t_docum_rel as t_otro, n_docum_rel as n_otro from {} where ", aplicaciones);
   Lectura lectura = leer(
       otros + lado_propio(rut, sucursal, tipo, numero) + Sql(" order by n_registro"), kErrorSaldo);
   if (!lectura.ok) return false;
   std::vector<std::pair<std::string, Numero>> contrapartes;
-  for (const db::Row& fila : lectura.filas) {
-    std::pair<std::string, Numero> otro{texto(fila[0]), detail::numero(fila[1]).to_int()};
+  for (std::size_t i = 0; i < lectura.filas(); ++i) {
+    std::pair<std::string, Numero> otro{texto(lectura.valor("t_otro", i)),
+                                        detail::numero(lectura.valor("n_otro", i)).to_int()};
     if (std::find(contrapartes.begin(), contrapartes.end(), otro) == contrapartes.end()) {
       contrapartes.push_back(std::move(otro));
     }
@@ -71,16 +94,17 @@ bool CTACTE::DesAplicarFullDocum(std::string_view rut, std::string_view sucursal
   return true;
 }
 
-bool CTACTE::DesAplicarDocum(std::string_view rut, std::string_view sucursal, Numero registro) {
+bool CTACTE::desaplicar(std::string_view rut, std::string_view sucursal, Numero registro) {
   const db::QualifiedName aplicaciones(cTablaAplica);
   Lectura lectura = leer(Sql("select t_docum, n_docum, t_docum_rel, n_docum_rel from {} "
                              "where n_registro={}",
                              aplicaciones, registro),
                          kErrorSaldo);
-  if (lectura.filas.empty()) return false;
-  const db::Row& fila = lectura.filas[0];
-  const std::string tipoCredito = texto(fila[0]), tipoDebito = texto(fila[2]);
-  const Numero numeroCredito = numero(fila[1]).to_int(), numeroDebito = numero(fila[3]).to_int();
+  if (lectura.vacia()) return false;
+  const std::string tipoCredito = texto(lectura.valor("t_docum"));
+  const std::string tipoDebito = texto(lectura.valor("t_docum_rel"));
+  const Numero numeroCredito = numero(lectura.valor("n_docum")).to_int();
+  const Numero numeroDebito = numero(lectura.valor("n_docum_rel")).to_int();
   if (!ejecutar(Sql("delete from {} where n_registro={}", aplicaciones, registro))) return false;
   RegistrarConSaldo(rut, sucursal, tipoCredito, numeroCredito);
   RegistrarConSaldo(rut, sucursal, tipoDebito, numeroDebito);
@@ -96,7 +120,7 @@ void CTACTE::borrar_interno_sin_aplicaciones(std::string_view rut, std::string_v
   Lectura quedan = leer(Sql("select n_registro from {} where ", db::QualifiedName(cTablaAplica)) +
                             lado_propio(rut, sucursal, tipo, numero) + Sql(" limit 1"),
                         kErrorLectura);
-  if (!quedan.ok || !quedan.filas.empty()) return;
+  if (!quedan.ok || !quedan.vacia()) return;
   if (!borrar_documento(rut, sucursal, tipo, numero)) return;
   notify::console(tipo == "Y" ? "Se ha eliminado crédito interno"
                               : "Se ha eliminado débito interno");

@@ -3,6 +3,7 @@
 #include "ctacte/ctacte.h"
 
 #include <array>
+#include <stdexcept>
 
 #include "base/notify.h"
 #include "base/rut.h"
@@ -44,11 +45,11 @@ using comun::ajustado;
 using db::Sql;
 using namespace detail;
 
-namespace {
-
-bool reintentable(unsigned error_number) {
+bool detail::reintentable(unsigned error_number) {
   return error_number == db::kDeadlock || error_number == db::kLockWaitTimeout;
 }
+
+namespace {
 
 constexpr char kIndefinido[] = "indefinido";
 
@@ -97,7 +98,7 @@ db::Result<db::RowSet> CTACTE::consultar(const Sql& sql) {
 
 CTACTE::Lectura CTACTE::leer(const Sql& sql, std::string_view mensajeError) {
   db::Result<db::RowSet> result = consultar(sql);
-  if (result) return {std::move(result->rows), true};
+  if (result) return {std::move(*result), true};
   if (transaccion_ && reintentable(result.error().number)) return {};
   if (mensajeError.empty()) {
     notify::info(result.error().text);
@@ -106,6 +107,35 @@ CTACTE::Lectura CTACTE::leer(const Sql& sql, std::string_view mensajeError) {
     notify::console(std::string(mensajeError));
   }
   return {};
+}
+
+bool CTACTE::en_una_transaccion(const std::function<bool()>& cuerpo) {
+  if (transaccion_) return cuerpo();
+  db::Server* server = db::oServer().get();
+  if (!server) {
+    notify::alert(std::string("Error:;") + db::kNoConnection);
+    return false;
+  }
+  bool paso_fallido = false;
+  db::TransactionFailure fallo;
+  const bool hecho = db::run_transaction(
+      *server,
+      [&](db::Transaction& transaccion) {
+        EnTransaccion dentro(*this, transaccion);
+        const bool completo = cuerpo() && transaccion.error_number() == 0;
+        // Deadlocks are retried silently; any other failed step has told the user.
+        paso_fallido = !completo && !reintentable(transaccion.error_number());
+        return completo ? db::Outcome::Commit : db::Outcome::Rollback;
+      },
+      &fallo);
+  if (!hecho && !paso_fallido && !fallo.error.empty()) notify::alert("Error:;" + fallo.error);
+  return hecho;
+}
+
+db::Value CTACTE::Lectura::valor(std::string_view columna, std::size_t fila) const {
+  db::Result<db::Value> value = resultado.value(fila, columna);
+  if (!value) throw std::logic_error(value.error().text);
+  return *value;
 }
 
 std::optional<std::uint64_t> CTACTE::ejecutar_contando(const Sql& sql) {
@@ -126,11 +156,11 @@ Sql CTACTE::documento(std::string_view rut, std::string_view sucursal, std::stri
   return Sql("rut={} and sucursal={} and t_docum={} and n_docum={}", rut, sucursal, tipo, numero);
 }
 
-// The first column of the first row as text; "" when there is none.
-std::string CTACTE::texto_unico(const Sql& sql, std::string_view mensajeError) {
+// The named column of the first row as text; "" when there is none.
+std::string CTACTE::texto_unico(const Sql& sql, std::string_view columna,
+                                std::string_view mensajeError) {
   Lectura lectura = leer(sql, mensajeError);
-  if (lectura.filas.empty() || lectura.filas[0].empty()) return "";
-  return texto(lectura.filas[0][0]);
+  return lectura.vacia() ? "" : texto(lectura.valor(columna));
 }
 
 // ---- Documents ----------------------------------------------------------
@@ -168,7 +198,7 @@ bool CTACTE::existeDocum(std::string_view rut, std::string_view sucursal, std::s
   return !leer(Sql("select n_registro from {} where ", db::QualifiedName(cTablaCtaCte)) +
                    documento(rut, sucursal, tipo, numero) + Sql(" limit 1"),
                kErrorLectura)
-              .filas.empty();
+              .vacia();
 }
 
 bool CTACTE::AnularDocumReservado(Numero registro) {
@@ -187,8 +217,10 @@ bool CTACTE::AnularDocumReservado(Numero registro) {
 
 bool CTACTE::EliminarDocum(std::string_view rut, std::string_view sucursal, std::string_view tipo,
                            Numero numero) {
-  return DesAplicarFullDocum(rut, sucursal, tipo, numero) &&
-         borrar_documento(rut, sucursal, tipo, numero);
+  return en_una_transaccion([&] {
+    return desaplicar_todo(rut, sucursal, tipo, numero) &&
+           borrar_documento(rut, sucursal, tipo, numero);
+  });
 }
 
 bool CTACTE::borrar_documento(std::string_view rut, std::string_view sucursal,
@@ -253,31 +285,31 @@ std::string CTACTE::EstadoDocum(std::string_view rut, std::string_view sucursal,
                                 std::string_view tipo, Numero numero) {
   return texto_unico(Sql("select c_estado from {} where ", db::QualifiedName(cTablaCtaCte)) +
                          documento(rut, sucursal, tipo, numero) + Sql(" limit 1"),
-                     kErrorLectura);
+                     "c_estado", kErrorLectura);
 }
 
 std::string CTACTE::EstadoValor(Numero pago) {
   return texto_unico(
       Sql("select c_estado_valor from {} where n_docum={}", db::QualifiedName(cTablaDpagos), pago),
-      kErrorLectura);
+      "c_estado_valor", kErrorLectura);
 }
 
 std::string CTACTE::EstadoDocumReg(Numero registro) {
   return texto_unico(
       Sql("select c_estado from {} where n_registro={}", db::QualifiedName(cTablaCtaCte), registro),
-      kErrorLectura);
+      "c_estado", kErrorLectura);
 }
 
 // ---- Counterparts and company data --------------------------------------
 
 std::string CTACTE::NombreRut(std::string_view rut, std::string_view sucursal) {
   const db::QualifiedName maestro(cTablaRUT());
-  Sql sql = lEsVentas ? Sql("select nombre_cl from {} where concat(numero_cl,'-',digito_cl)={} "
-                            "and sucur_cl={}",
+  Sql sql = lEsVentas ? Sql("select nombre_cl as nombre from {} where "
+                            "concat(numero_cl,'-',digito_cl)={} and sucur_cl={}",
                             maestro, rut, sucursal)
-                      : Sql("select nombre_pr from {} where codigo_pr={} and sucur_pr={}", maestro,
-                            rut, sucursal);
-  return std::string(trim(texto_unico(sql, kErrorLectura)));
+                      : Sql("select nombre_pr as nombre from {} where codigo_pr={} and sucur_pr={}",
+                            maestro, rut, sucursal);
+  return std::string(trim(texto_unico(sql, "nombre", kErrorLectura)));
 }
 
 bool CTACTE::RutActivo(std::string_view rut, std::string_view sucursal) {
@@ -288,7 +320,7 @@ bool CTACTE::RutActivo(std::string_view rut, std::string_view sucursal) {
                       : Sql("select l_activo from {} where codigo_pr={} and sucur_pr={}", maestro,
                             rut, sucursal);
   Lectura lectura = leer(sql, kErrorLectura);
-  const bool activo = !lectura.filas.empty() && comun::logico(lectura.filas[0][0]);
+  const bool activo = !lectura.vacia() && comun::logico(lectura.valor("l_activo"));
   if (!activo) {
     notify::console(std::string(lEsVentas ? "Cliente" : "Proveedor") + " no activo en el sistema");
   }
@@ -303,25 +335,29 @@ std::int64_t CTACTE::cuentaContable(std::string_view rut, std::string_view sucur
                       : Sql("select cta_cont from {} where codigo_pr={} and sucur_pr={}", maestro,
                             rut, sucursal);
   Lectura propia = leer(sql, kErrorLectura);
-  if (!propia.filas.empty() && !numero(propia.filas[0][0]).is_zero()) {
-    return numero(propia.filas[0][0]).to_int();
+  if (!propia.vacia() && !numero(propia.valor("cta_cont")).is_zero()) {
+    return numero(propia.valor("cta_cont")).to_int();
   }
   // No account of its own: the company's default account of the ledger.
   const std::string paramet =
       baseDatos.empty() ? "paramet" : std::string(trim(baseDatos)) + ".paramet";
-  Lectura omision = leer(Sql("select {} from {}", db::Name(lEsVentas ? "cliente" : "provee"),
-                             db::QualifiedName(paramet)),
-                         kErrorLectura);
-  return omision.filas.empty() ? 0 : numero(omision.filas[0][0]).to_int();
+  const db::Name columna(lEsVentas ? "cliente" : "provee");
+  Lectura omision =
+      leer(Sql("select {} from {}", columna, db::QualifiedName(paramet)), kErrorLectura);
+  return omision.vacia() ? 0 : numero(omision.valor(columna.text)).to_int();
 }
 
 Decimal CTACTE::IvaActual() {
   Lectura lectura = leer(Sql("select I_V_A from paramet"), "ERROR: No se puede obtener IVA actual");
-  return lectura.filas.empty() ? Decimal(0) : numero(lectura.filas[0][0]);
+  return lectura.vacia() ? Decimal(0) : numero(lectura.valor("I_V_A"));
 }
 
+// The server's date; the workstation's when the server cannot say, after its error.
 Date CTACTE::FechaActual() {
-  return db::FECHAACTUAL();
+  db::Result<db::Value> hoy = db::first_value(consultar(Sql("select curdate() as fecha")), "fecha");
+  if (hoy) return hoy->as_date();
+  notify::info(hoy.error().text);
+  return real_clock().today();
 }
 
 std::string CTACTE::formatoRut(std::string_view rut) {

@@ -166,9 +166,17 @@ class CTACTE {
   CTACTE(std::string tablaCtaCte, std::string tablaAplica, std::string tablaDpagos, bool esVentas);
 
  protected:
+  // What leer() read: the rows with their column names, and whether the
+  // statement ran (a failure has been shown).
   struct Lectura {
-    db::Rows filas;
+    db::RowSet resultado;
     bool ok = false;
+    bool vacia() const { return resultado.rows.empty(); }
+    std::size_t filas() const { return resultado.rows.size(); }
+    // The named column of row `fila`; the absent value past the last row. A
+    // name the statement does not give is a fault of this code and throws
+    // std::logic_error, as reading a value as another kind does.
+    db::Value valor(std::string_view columna, std::size_t fila = 0) const;
   };
   // Every statement of the ledger goes through here: on its transaction when
   // it has one, otherwise on the session connection.
@@ -190,6 +198,17 @@ class CTACTE {
                                          Date hasta, const db::Sql& filtro);
   Decimal saldo_signado(const db::Sql& filtro);
 
+  // Runs `cuerpo` (the ledger's statements of one change) in one transaction
+  // on the session connection, or in the caller's when there is one. A step
+  // that failed has shown its message; a failure of the transaction itself
+  // (no connection, commit, deadlocks past the last retry) is shown here.
+  bool en_una_transaccion(const std::function<bool()>& cuerpo);
+  bool aplicar(std::string_view rut, std::string_view sucursal, std::string_view tipoCredito,
+               Numero numeroCredito, std::string_view tipoDebito, Numero numeroDebito,
+               Decimal importe, Date fecha, std::string_view usuario, bool forzar);
+  bool desaplicar_todo(std::string_view rut, std::string_view sucursal, std::string_view tipo,
+                       Numero numero);
+  bool desaplicar(std::string_view rut, std::string_view sucursal, Numero registro);
   bool anular_en_transaccion(std::string_view rut, std::string_view sucursal, std::string_view tipo,
                              Numero numero);
   bool marcar_anulado(std::string_view rut, std::string_view sucursal, std::string_view tipo,
@@ -206,7 +225,8 @@ class CTACTE {
                                        std::string_view tipo, Numero numero);
   std::optional<std::string> subtipo_de(std::string_view rut, std::string_view sucursal,
                                         std::string_view tipo, Numero numero);
-  std::string texto_unico(const db::Sql& sql, std::string_view mensajeError);
+  std::string texto_unico(const db::Sql& sql, std::string_view columna,
+                          std::string_view mensajeError);
   bool reorganizar(const db::Sql& filtro);
   int pedir_anio();
 

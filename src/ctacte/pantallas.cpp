@@ -142,7 +142,7 @@ std::string CTACTE_CLI::vendedorCli(std::string_view rut, std::string_view sucur
   return texto_unico(Sql("select c_vendedor from {} where concat(numero_cl,'-',digito_cl)={} "
                          "and sucur_cl={}",
                          db::QualifiedName(cTablaRUT()), rut, sucursal),
-                     detail::kErrorLectura);
+                     "c_vendedor", detail::kErrorLectura);
 }
 
 }  // namespace ventas::ctacte

@@ -70,21 +70,27 @@ bool CTACTE::reservar_documento(std::string_view tipo, const PideFechaReserva& p
   const db::Name columnaNumero(contador->numero), columnaFecha(contador->fecha);
   Lectura lectura = leer(Sql("select {}, {} from paramet", columnaNumero, columnaFecha),
                          "ERROR: No se puede obterner numeración");
-  if (lectura.filas.empty()) return false;
-  const Numero guardado = numero(lectura.filas[0][0]).to_int();
+  if (lectura.vacia()) return false;
+  const Numero guardado = numero(lectura.valor(columnaNumero.text)).to_int();
   const Numero propuesto = guardado + 1;
-  std::optional<Date> fecha =
-      pedir_fecha("Reservar " + DescripDocum(tipo), propuesto, lectura.filas[0][1].as_date());
+  std::optional<Date> fecha = pedir_fecha("Reservar " + DescripDocum(tipo), propuesto,
+                                          lectura.valor(columnaFecha.text).as_date());
   if (!fecha) return false;
-  // Conditional on the number read: another station that took it meanwhile wins.
-  std::optional<std::uint64_t> filas =
-      ejecutar_contando(Sql("update paramet set {}={}, {}={} where {}={}", columnaNumero, propuesto,
-                            columnaFecha, *fecha, columnaNumero, guardado));
-  if (!filas || *filas == 0) {
-    notify::console("ERROR: No se pudo reservar documento");
-    return false;
-  }
-  return AgregarDocum("", "", tipo, propuesto, *fecha, {}, "", "", 0, 0, 0, 0, 0, 0, 0, 0, "4");
+  // The counter and the reserved row together, after the question: no
+  // transaction waits on the user. Conditional on the number read: another
+  // station that took it meanwhile wins.
+  return en_una_transaccion([&] {
+    std::optional<std::uint64_t> filas =
+        ejecutar_contando(Sql("update paramet set {}={}, {}={} where {}={}", columnaNumero,
+                              propuesto, columnaFecha, *fecha, columnaNumero, guardado));
+    // A deadlock is tried again without a word.
+    if (!filas && transaccion_ && reintentable(transaccion_->error_number())) return false;
+    if (!filas || *filas == 0) {
+      notify::console("ERROR: No se pudo reservar documento");
+      return false;
+    }
+    return AgregarDocum("", "", tipo, propuesto, *fecha, {}, "", "", 0, 0, 0, 0, 0, 0, 0, 0, "4");
+  });
 }
 
 }  // namespace ventas::ctacte

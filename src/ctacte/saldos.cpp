@@ -39,8 +39,7 @@ Sql CTACTE::compensaciones(std::string_view rut, std::string_view sucursal, std:
 std::optional<Decimal> CTACTE::suma(const Sql& sql, std::string_view mensajeError) {
   Lectura lectura = leer(sql, mensajeError);
   if (!lectura.ok) return std::nullopt;
-  if (lectura.filas.empty() || lectura.filas[0].empty()) return Decimal(0);
-  return numero(lectura.filas[0][0]);
+  return lectura.vacia() ? Decimal(0) : numero(lectura.valor("suma"));
 }
 
 Decimal CTACTE::SaldoDocum(std::string_view rut, std::string_view sucursal, std::string_view tipo,
@@ -48,20 +47,20 @@ Decimal CTACTE::SaldoDocum(std::string_view rut, std::string_view sucursal, std:
   Lectura fila = leer(Sql("select c_subtipo, n_importe from {} where ", tabla(cTablaCtaCte)) +
                           documento(rut, sucursal, tipo, numero) + Sql(" and c_estado='2'"),
                       kErrorSaldo);
-  if (fila.filas.size() != 1) return 0;
-  const std::string subtipo = texto(fila.filas[0][0]);
+  if (fila.filas() != 1) return 0;
+  const std::string subtipo = texto(fila.valor("c_subtipo"));
   if (tipo == "G" && (subtipo == "2" || subtipo == "3")) return 0;
   std::optional<Decimal> aplicado =
-      suma(Sql("select sum(n_importe) from {} where ", tabla(cTablaAplica)) +
+      suma(Sql("select sum(n_importe) as suma from {} where ", tabla(cTablaAplica)) +
                lado_propio(rut, sucursal, tipo, numero),
            kErrorSaldo);
   if (!aplicado) return 0;
   std::optional<Decimal> compensado =
-      suma(Sql("select sum(n_monto) from {} where ", tabla(cTablaCompensacion)) +
+      suma(Sql("select sum(n_monto) as suma from {} where ", tabla(cTablaCompensacion)) +
                compensaciones(rut, sucursal, tipo, numero),
            kErrorSaldo);
   if (!compensado) return 0;
-  return detail::numero(fila.filas[0][1]) - *aplicado - *compensado;
+  return detail::numero(fila.valor("n_importe")) - *aplicado - *compensado;
 }
 
 Decimal CTACTE::ImporteDocum(std::string_view rut, std::string_view sucursal, std::string_view tipo,
@@ -69,13 +68,13 @@ Decimal CTACTE::ImporteDocum(std::string_view rut, std::string_view sucursal, st
   Lectura fila = leer(Sql("select c_subtipo, n_importe from {} where ", tabla(cTablaCtaCte)) +
                           documento(rut, sucursal, tipo, numero) + Sql(" and c_estado='2'"),
                       kErrorLectura);
-  if (fila.filas.size() != 1) {
+  if (fila.filas() != 1) {
     notify::console("Documento no existe");
     return 0;
   }
-  const std::string subtipo = texto(fila.filas[0][0]);
+  const std::string subtipo = texto(fila.valor("c_subtipo"));
   if (tipo == "G" && (subtipo == "2" || subtipo == "3")) return 0;
-  return detail::numero(fila.filas[0][1]);
+  return detail::numero(fila.valor("n_importe"));
 }
 
 void CTACTE::RegistrarConSaldo(std::string_view rut, std::string_view sucursal,
@@ -91,28 +90,30 @@ std::vector<Movimiento> CTACTE::movArrDocum(std::string_view rut, std::string_vi
   Lectura propio = leer(Sql("select f_emision, n_importe from {} where ", tabla(cTablaCtaCte)) +
                             documento(rut, sucursal, tipo, numero) + Sql(" and c_estado='2'"),
                         kErrorSaldo);
-  if (propio.filas.empty()) return filas;
+  if (propio.vacia()) return filas;
   const bool debito = EsDebito(tipo);
-  const Decimal importe = detail::numero(propio.filas[0][1]);
-  filas.push_back({propio.filas[0][0].as_date(), DescripDocum(tipo), numero,
+  const Decimal importe = detail::numero(propio.valor("n_importe"));
+  filas.push_back({propio.valor("f_emision").as_date(), DescripDocum(tipo), numero,
                    debito ? importe : Decimal(0), debito ? Decimal(0) : importe,
                    debito ? importe : -importe});
   // The other document of each application: the payer of a debit, the paid one of a credit.
-  Sql columnas = debito ? Sql("select f_emision, t_docum, n_docum, n_importe from {} where ",
+  Sql columnas = debito ? Sql("select f_emision, t_docum as t_otro, n_docum as n_otro, n_importe "
+                              "from {} where ",
                               tabla(cTablaAplica))
-                        : Sql("select f_emision, t_docum_rel, n_docum_rel, n_importe from {} "
-                              "where ",
+                        : Sql("select f_emision, t_docum_rel as t_otro, n_docum_rel as n_otro, "
+                              "n_importe from {} where ",
                               tabla(cTablaAplica));
   Lectura aplicaciones =
       leer(columnas + lado_propio(rut, sucursal, tipo, numero) + Sql(" order by f_emision"),
            kErrorSaldo);
   Decimal saldo = filas.front().saldo;
-  for (const db::Row& fila : aplicaciones.filas) {
-    const std::string otro = texto(fila[1]);
-    const Decimal monto = detail::numero(fila[3]);
+  for (std::size_t i = 0; i < aplicaciones.filas(); ++i) {
+    const std::string otro = texto(aplicaciones.valor("t_otro", i));
+    const Decimal monto = detail::numero(aplicaciones.valor("n_importe", i));
     saldo += debito ? -monto : monto;
     const bool otroDebito = EsDebito(otro);
-    filas.push_back({fila[0].as_date(), DescripDocum(otro), detail::numero(fila[2]).to_int(),
+    filas.push_back({aplicaciones.valor("f_emision", i).as_date(), DescripDocum(otro),
+                     detail::numero(aplicaciones.valor("n_otro", i)).to_int(),
                      otroDebito ? monto : Decimal(0), otroDebito ? Decimal(0) : monto, saldo});
   }
   return filas;
@@ -156,8 +157,8 @@ Sql CTACTE::signo_conjunto() const {
 
 // Sum of the signed balances of the open confirmed documents that `filtro` keeps.
 Decimal CTACTE::saldo_signado(const Sql& filtro) {
-  Sql sql("select sum({} * {}) from {} d where d.c_estado='2' and d.l_consaldo", signo_conjunto(),
-          saldo_conjunto(), tabla(cTablaCtaCte));
+  Sql sql("select sum({} * {}) as suma from {} d where d.c_estado='2' and d.l_consaldo",
+          signo_conjunto(), saldo_conjunto(), tabla(cTablaCtaCte));
   return suma(sql + filtro, kErrorSaldo).value_or(0);
 }
 
@@ -185,13 +186,13 @@ std::optional<Decimal> CTACTE::suma_documentos(std::string_view rut, std::string
                                                Date hasta, const Sql& filtro) {
   // A NULL sum reads as 0, so the count tells "no document" apart.
   Sql sql(
-      "select sum(n_importe * if(t_docum in {},01,-01)), count(*) from {} where rut={} and "
-      "sucursal={} and c_estado='2'",
+      "select sum(n_importe * if(t_docum in {},01,-01)) as suma, count(*) as cantidad from {} "
+      "where rut={} and sucursal={} and c_estado='2'",
       lista(kDebitosSql), tabla(cTablaCtaCte), rut, sucursal);
   if (!hasta.empty()) sql += Sql(" and f_emision<={}", hasta);
   Lectura lectura = leer(sql + filtro, {});
-  if (lectura.filas.empty() || numero(lectura.filas[0][1]).is_zero()) return std::nullopt;
-  return numero(lectura.filas[0][0]);
+  if (lectura.vacia() || numero(lectura.valor("cantidad")).is_zero()) return std::nullopt;
+  return numero(lectura.valor("suma"));
 }
 
 std::optional<Decimal> CTACTE::sumaTotalDocum(std::string_view rut, std::string_view sucursal,
@@ -212,7 +213,7 @@ Date CTACTE::FechaPrimerVencim(std::string_view rut, std::string_view sucursal) 
                              "and l_consaldo order by f_vencim limit 1",
                              tabla(cTablaCtaCte), rut, sucursal),
                          kErrorBase);
-  return lectura.filas.size() == 1 ? lectura.filas[0][0].as_date() : Date();
+  return lectura.filas() == 1 ? lectura.valor("f_vencim").as_date() : Date();
 }
 
 // With no open document there is nothing overdue: 0 days.

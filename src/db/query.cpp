@@ -32,6 +32,17 @@ std::optional<std::size_t> RowSet::position(std::string_view name) const {
   return std::nullopt;
 }
 
+Result<Value> RowSet::value(std::size_t row, std::string_view name) const {
+  const std::optional<std::size_t> at = position(name);
+  if (!at) return Error{kBadColumn, "Columna no encontrada en el resultado: " + std::string(name)};
+  return row < rows.size() ? rows[row][*at] : Value();
+}
+
+Result<Value> first_value(const Result<RowSet>& rows, std::string_view name) {
+  if (!rows) return rows.error();
+  return rows->value(0, name);
+}
+
 Result<RowSet> query(Server& server, const Sql& sql) {
   return rows_of(server.Query(sql));
 }

@@ -31,7 +31,16 @@ struct RowSet {
 
   // Where a column is, its name matched without regard to case; none when absent.
   std::optional<std::size_t> position(std::string_view name) const;
+  // The named column of row `row` (from 0); the absent value past the last row.
+  // A result without that column fails with kBadColumn and the column's name.
+  Result<Value> value(std::size_t row, std::string_view name) const;
 };
+
+// The named column of the first row of a statement's result: the statement's
+// error, kBadColumn, or the value (absent when there is no row). For reading
+// one figure or flag:
+//   db::Result<db::Value> stock = db::first_value(db::query(sql), "stock");
+Result<Value> first_value(const Result<RowSet>& rows, std::string_view name);
 
 Result<RowSet> query(Server& server, const Sql& sql);
 // On the session connection; without one it fails with "No connection to server".

@@ -3,8 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "base/decimal.h"
+#include "db/result.h"
 
 namespace ventas::documentos {
 
@@ -14,6 +18,22 @@ struct DocumentoListado {
   std::string t_docum;
   std::int64_t n_docum = 0;
 };
+
+// Writes the document's new number unless another document of its type has it
+// (Usado, nothing written); the error when a statement failed.
+enum class CambioNumero { Grabado, Usado };
+db::Result<CambioNumero> cambiar_numero(const DocumentoListado& documento, std::int64_t numero);
+
+// The last numbers used of electronic invoices, credit notes and dispatch
+// guides (paramet); nothing when paramet has no row. correlativos_o_aviso
+// reports a failed read as the session helpers do (the server's text, then
+// the statement) and gives nothing.
+struct Correlativos {
+  Decimal facturas, creditos, guias;
+};
+db::Result<std::optional<Correlativos>> leer_correlativos();
+std::optional<Correlativos> correlativos_o_aviso();
+db::Result<bool> grabar_correlativos(const Correlativos& correlativos);
 
 // Asks a new number for the document (Ctrl+N of the document list) and writes it
 // after "Reservar grabar cambio". A number that another document of the same type

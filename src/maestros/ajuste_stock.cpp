@@ -1,44 +1,31 @@
+// The window "Ajuste de Stock"; the adjustment is saved by GRABARAJUSTE
+// (productos_datos.cpp).
 #include <optional>
 #include <string>
-
 #include <vector>
 
-#include "base/notify.h"
-#include "comun/consulta.h"
-#include "comun/sesion_actual.h"
-#include "comun/stock.h"
-#include "db/session.h"
-#include "db/sql.h"
-#include "db/transaction.h"
 #include "kit/console.h"
 #include "kit/form.h"
 #include "kit/windows.h"
+#include "maestros/ayudas_datos.h"
 #include "maestros/productos.h"
 
 namespace ventas::maestros {
 
 namespace {
 
-db::Sql movimiento_ajuste(std::string_view code, int bodega, Decimal cantidad, Date fecha) {
-  return db::Sql(
-      "insert into mov_stock set tipo_doc='L', nume_doc=0, fecha_doc={}, rut_doc='', "
-      "sucursal='', tipo_prd='P', codi_prod={}, codi_form='', cantidad={}, numero_bod={}, "
-      "bodega_rel=0, l_anular=false, usuario={}",
-      fecha, code, cantidad, bodega, comun::sesion().cod_usuario);
-}
-
 struct Bodegas {
   std::vector<std::string> nombres;
   std::vector<int> numeros;
 };
 
-Bodegas bodegas_activas() {
+// A warehouse list that cannot be read offers none, and the window refuses to save.
+Bodegas bodegas_del_ajuste() {
   Bodegas bodegas;
-  const db::FetchedRows rows = comun::consulta(
-      db::Sql("select nombre_bod, numero_bod from bodegas where l_activo order by numero_bod"));
-  for (const db::Row& row : rows.rows) {
-    bodegas.nombres.push_back(db::rtrim(comun::texto(row[0])));
-    bodegas.numeros.push_back(static_cast<int>(row[1].as_decimal().to_int()));
+  db::Result<std::vector<Bodega>> activas = bodegas_activas("", OrdenBodegas::Numero);
+  for (const Bodega& bodega : activas ? *activas : std::vector<Bodega>()) {
+    bodegas.nombres.push_back(bodega.nombre);
+    bodegas.numeros.push_back(bodega.numero);
   }
   return bodegas;
 }
@@ -87,7 +74,7 @@ std::optional<Decimal> cantidad_ajuste(const kit::Form& form) {
 }  // namespace
 
 bool AJUSTARSTOCK(std::string_view cCode) {
-  const Bodegas bodegas = bodegas_activas();
+  const Bodegas bodegas = bodegas_del_ajuste();
   kit::Form form("win_ajuste_stock", "Ajuste de Stock", 450, 240);
   armar_ventana(form, bodegas);
   bool grabado = false;
@@ -102,23 +89,6 @@ bool AJUSTARSTOCK(std::string_view cCode) {
   form.get<kit::Button>("btn_salir").on_click = [&] { form.close(); };
   form.on_open = [&] { form.focus("txt_cantidad"); };
   form.run();
-  return grabado;
-}
-
-// The balance and its journal row belong together: a journal that fails must
-// not leave a balance nobody can account for.
-bool GRABARAJUSTE(std::string_view cCode, int nBodega, Decimal cantidad, Date fecha) {
-  db::Server* server = db::oServer().get();
-  const bool grabado =
-      server && db::run_transaction(*server, [&](db::Transaction& transaction) {
-        if (!comun::SUMA_STOCK(*server, nBodega, "P", cCode, "", cantidad)) {
-          return db::Outcome::Rollback;
-        }
-        return transaction.execute(movimiento_ajuste(cCode, nBodega, cantidad, fecha))
-                   ? db::Outcome::Commit
-                   : db::Outcome::Rollback;
-      });
-  if (!grabado) notify::info("Ha ocurrido un error");
   return grabado;
 }
 

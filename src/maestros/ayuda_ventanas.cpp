@@ -1,23 +1,14 @@
-#include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "base/notify.h"
-#include "comun/consulta.h"
-#include "comun/sesion_actual.h"
-#include "db/origen.h"
-#include "db/session.h"
-#include "db/sql.h"
 #include "kit/form.h"
 #include "maestros/ayudas.h"
+#include "maestros/ayudas_datos.h"
 #include "maestros/internal/productos.h"
-#include "maestros/productos.h"
 
 namespace ventas::maestros {
 
-using comun::consulta;
-using comun::texto;
 using detail::caracteres;
 
 namespace {
@@ -28,25 +19,23 @@ constexpr std::size_t kMinimoBusqueda = 2;
 struct Busqueda {
   const char* titulo;
   std::vector<kit::GridColumn> columnas;
-  db::Sql inicio;                                          // up to "where l_activo"
-  std::function<db::Sql(const std::string&)> por_palabra;  // the condition of one word
-  db::Sql orden;
+  Maestro maestro;
+  std::string empresa;
   std::string tooltip;
 };
 
 void buscar(const Busqueda& busqueda, const std::string& texto_buscado, kit::Grid& grid) {
   grid.clear();
-  db::Sql sql = busqueda.inicio;
-  std::istringstream palabras(texto_buscado);
-  for (std::string palabra; palabras >> palabra;) sql += busqueda.por_palabra(palabra);
-  const db::FetchedRows rows = consulta(sql + busqueda.orden + db::Sql(" limit 1000"));
-  if (rows.NetErr()) {
+  db::Result<std::vector<std::vector<std::string>>> filas =
+      buscar_en_maestro(busqueda.maestro, busqueda.empresa, texto_buscado);
+  if (!filas) {
     notify::info("Error al recuperar datos");
     return;
   }
-  for (const db::Row& row : rows.rows) {
+  for (const std::vector<std::string>& fila : *filas) {
     std::vector<kit::CellValue> cells;
-    for (const db::Value& value : row) cells.emplace_back(db::rtrim(texto(value)));
+    cells.reserve(fila.size());
+    for (const std::string& texto : fila) cells.emplace_back(texto);
     grid.add_row(std::move(cells));
   }
 }
@@ -83,45 +72,27 @@ std::vector<std::string> ventana_busqueda(const Busqueda& busqueda) {
   return elegida;
 }
 
-db::QualifiedName tabla_de(std::string_view empresa, const char* logical) {
-  const std::string code = empresa.empty() ? comun::sesion().cod_empresa : std::string(empresa);
-  return db::QualifiedName(db::DB_ORIGEN(code, logical));
-}
-
 }  // namespace
 
 std::vector<std::string> WIN_HELP_INSUMOS(std::string_view cEmpresa) {
-  return ventana_busqueda(
-      {"Insumos",
-       {{"Código", 90}, {"Descripción", 400}, {"Uni", 50}},
-       db::Sql("select codi_prod, desc_prod, unid_med from {} where l_activo",
-               tabla_de(cEmpresa, "prodcmp")),
-       [](const std::string& w) { return db::Sql(" and instr(desc_prod,{})", w); },
-       db::Sql(" order by desc_prod"),
-       ""});
+  return ventana_busqueda({"Insumos",
+                           {{"Código", 90}, {"Descripción", 400}, {"Uni", 50}},
+                           Maestro::Insumos,
+                           std::string(cEmpresa),
+                           ""});
 }
 
 std::vector<std::string> WIN_HELP_CLIENTES() {
   return ventana_busqueda({"Clientes",
                            {{"RUT", 90}, {"Suc", 40}, {"Nombre", 400}},
-                           db::Sql("select rut_cl, sucur_cl, nombre_cl from {} where l_activo",
-                                   tabla_de({}, "cliente")),
-                           [](const std::string& w) {
-                             return db::Sql(" and (instr(nombre_cl,{}) or left(rut_cl,{})={})", w,
-                                            caracteres(w), w);
-                           },
-                           db::Sql(" order by nombre_cl"),
+                           Maestro::Clientes,
+                           "",
                            "Buscar por nombre o RUT"});
 }
 
 std::vector<std::string> WIN_HELP_PROVEE() {
   return ventana_busqueda(
-      {"Proveedores",
-       {{"RUT", 90}, {"Nombre", 400}},
-       db::Sql("select codigo_pr, nombre_pr from {} where l_activo", tabla_de({}, "provee")),
-       [](const std::string& w) { return db::Sql(" and instr(nombre_pr,{})", w); },
-       db::Sql(" order by nombre_pr"),
-       ""});
+      {"Proveedores", {{"RUT", 90}, {"Nombre", 400}}, Maestro::Proveedores, "", ""});
 }
 
 }  // namespace ventas::maestros

@@ -6,11 +6,11 @@
 #include "base/picture.h"
 #include "base/text.h"
 #include "comun/carga_lista.h"
-#include "db/session.h"
 #include "kit/browse.h"
 #include "kit/console.h"
 #include "kit/routines.h"
 #include "maestros/clientes.h"
+#include "maestros/clientes_datos.h"
 
 namespace ventas::maestros {
 
@@ -18,9 +18,6 @@ namespace {
 
 constexpr char kEncabezado[] =
     "RUT        Suc Nombre                                    Nombre Fantasía";
-constexpr char kColumnas[] =
-    "select nombre_cl as nombre, sucur_cl as sucursal, fax_cl as alias, "
-    "concat(numero_cl,'-',digito_cl) as rut from cliente";
 
 kit::LocalTable tabla_clientes() {
   kit::LocalTable tabla("AUX_CLI", {{"RUT", kit::FieldType::Text, 10},
@@ -40,10 +37,10 @@ void linea_estado() {
   kit::say(28, 27, kit::encode_utf8(std::u32string(64, kit::glyph::kHorizontal)), "+gr/bg");
 }
 
-// Replaces the list with what the statement finds; on an error the list keeps
+// Replaces the list with what the search finds; on an error the list keeps
 // what it had.
-void cargar(kit::LocalTable& tabla, const db::Sql& sql) {
-  db::Result<std::size_t> cargadas = comun::cargar_lista(tabla, db::query(sql));
+void cargar(kit::LocalTable& tabla, BusquedaClientes busqueda, std::string_view texto = {}) {
+  db::Result<std::size_t> cargadas = comun::cargar_lista(tabla, buscar_clientes(busqueda, texto));
   if (!cargadas) {
     notify::console("Error:" + cargadas.error().text);
     return;
@@ -52,34 +49,14 @@ void cargar(kit::LocalTable& tabla, const db::Sql& sql) {
   kit::say(28, 55, "(" + std::to_string(tabla.count()) + ")", "+gr/bg");
 }
 
-// Words are compared in the table's own code page, so "PEÑA" matches what the
-// stations stored; "%", "_" and the backslash typed are searched as themselves.
-db::Sql condicion_palabras(const std::string& texto) {
-  db::Sql condicion(" where (");
-  bool primera = true;
-  for (const std::string& palabra : CTOARR(texto)) {
-    const db::LikePattern patron = db::like_contains(palabra);
-    if (!primera) condicion += db::Sql(" and ");
-    condicion += db::Sql(
-        "(nombre_cl like convert({} using latin1) or concat(numero_cl,'-',digito_cl) like "
-        "convert({} using latin1) or fax_cl like convert({} using latin1))",
-        patron, patron, patron);
-    primera = false;
-  }
-  return condicion + db::Sql(")");
-}
-
 void buscar(kit::Browse& lista, bool filtro) {
   {
     kit::ScreenGuard keep(20, 50, 22, 65);
     kit::BOX(20, 50, 22, 65, "+w/r");
     kit::say(21, 52, "Buscando...", "+gr/r");
     kit::console().refresh();
-    const std::string& texto = lista.search_text();
-    const db::Sql condicion =
-        filtro ? condicion_palabras(texto)
-               : db::Sql(" where nombre_cl like convert({} using latin1)", db::like_prefix(texto));
-    cargar(lista.table(), db::Sql("{}{} order by nombre_cl", db::Sql(kColumnas), condicion));
+    cargar(lista.table(), filtro ? BusquedaClientes::Palabras : BusquedaClientes::Prefijo,
+           lista.search_text());
   }
   if (filtro) kit::say(28, 80, "(filtro)", "+gr/bg");
   lista.to_first_line();
@@ -119,7 +96,7 @@ void ABM_CLIENTES(bool lHelp) {
   kit::ScreenGuard keep;
   dibujar_pantalla();
   kit::LocalTable tabla = tabla_clientes();
-  cargar(tabla, db::Sql("{} order by nombre_cl limit 21", db::Sql(kColumnas)));
+  cargar(tabla, BusquedaClientes::Inicio);
   kit::Browse lista(tabla, {5, 22, 27, 98}, "w/bg,+w/r");
   lista.heading(kEncabezado).line(linea_cliente).search_at(29, 38, 50).lookup(lHelp);
   instalar_teclas(lista);

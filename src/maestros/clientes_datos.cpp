@@ -1,6 +1,9 @@
 #include "maestros/clientes_datos.h"
 
+#include <string>
 #include <vector>
+
+#include "base/text.h"
 
 #include "db/query.h"
 #include "db/record.h"
@@ -22,7 +25,39 @@ db::Sql completar_rut() {
       "UPDATE cliente SET rut_cl=CONCAT(numero_cl, '-', digito_cl) WHERE ISNULL( rut_cl)");
 }
 
+constexpr char kColumnasLista[] =
+    "select nombre_cl as nombre, sucur_cl as sucursal, fax_cl as alias, "
+    "concat(numero_cl,'-',digito_cl) as rut from cliente";
+
+// Words are compared in the table's own code page, so "PEÑA" matches what the
+// stations stored; "%", "_" and the backslash typed are searched as themselves.
+db::Sql condicion_palabras(std::string_view texto) {
+  db::Sql condicion(" where (");
+  bool primera = true;
+  for (const std::string& palabra : CTOARR(texto)) {
+    const db::LikePattern patron = db::like_contains(palabra);
+    if (!primera) condicion += db::Sql(" and ");
+    condicion += db::Sql(
+        "(nombre_cl like convert({} using latin1) or concat(numero_cl,'-',digito_cl) like "
+        "convert({} using latin1) or fax_cl like convert({} using latin1))",
+        patron, patron, patron);
+    primera = false;
+  }
+  return condicion + db::Sql(")");
+}
+
 }  // namespace
+
+db::Result<db::RowSet> buscar_clientes(BusquedaClientes busqueda, std::string_view texto) {
+  const db::Sql columnas(kColumnasLista);
+  if (busqueda == BusquedaClientes::Inicio)
+    return db::query(db::Sql("{} order by nombre_cl limit 21", columnas));
+  const db::Sql condicion =
+      busqueda == BusquedaClientes::Palabras
+          ? condicion_palabras(texto)
+          : db::Sql(" where nombre_cl like convert({} using latin1)", db::like_prefix(texto));
+  return db::query(db::Sql("{}{} order by nombre_cl", columnas, condicion));
+}
 
 db::Result<std::optional<FichaCliente>> cargar_cliente(std::string_view rut,
                                                        std::string_view sucursal) {

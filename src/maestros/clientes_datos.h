@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 
+#include "db/query.h"
 #include "db/result.h"
 #include "maestros/clientes.h"
 
@@ -21,6 +22,14 @@ db::Result<std::optional<FichaCliente>> cargar_cliente(std::string_view rut,
 // On failure nothing is written and the error is the failed statement's.
 db::Result<bool> guardar_cliente(bool nuevo, const FichaCliente& ficha, std::string_view rut,
                                  std::string_view sucursal);
+
+// The rows of the clients list, by name, with the columns rut, sucursal,
+// nombre and alias (the list's work table takes them by name): the first 21
+// (Inicio), the names that start with `texto` (Prefijo), or the clients whose
+// name, RUT or trade name hold every word of `texto` (Palabras). Words are
+// searched literally, in the table's own code page.
+enum class BusquedaClientes { Inicio, Prefijo, Palabras };
+db::Result<db::RowSet> buscar_clientes(BusquedaClientes busqueda, std::string_view texto);
 
 // Whether a typed text can be stored in the client's columns; when it cannot,
 // "Texto contiene caracteres no permitidos" in the console.

@@ -8,12 +8,11 @@
 #include "comun/ayuda_sistemas.h"
 #include "comun/carga_lista.h"
 #include "comun/permisos.h"
-#include "db/record.h"
-#include "db/session.h"
 #include "kit/browse.h"
 #include "kit/console.h"
 #include "kit/gets.h"
 #include "kit/routines.h"
+#include "maestros/condvtas_datos.h"
 #include "maestros/consultas.h"
 
 namespace ventas::maestros {
@@ -36,17 +35,6 @@ std::string linea_condicion(const kit::Row& r) {
          si_no(r.logical("L_PAGO")) + "    " + si_no(r.logical("L_DOCUM")) + "     " +
          si_no(r.logical("L_ACTIVO")) + "   ";
 }
-
-// What the form edits; flags as the "S"/"N" the user types.
-struct Condicion {
-  std::string codigo = std::string(3, ' ');
-  std::string descripcion = std::string(40, ' ');
-  Decimal nivel;
-  Decimal dias;
-  std::string pago = "S";
-  std::string documentos = "N";
-  std::string activo = "S";
-};
 
 std::string sn(bool flag) {
   return flag ? "S" : "N";
@@ -85,27 +73,11 @@ void dibujar_formulario() {
   for (int row : {10, 12, 14, 17}) kit::DISPLINEA(row, 13, 67);
 }
 
-// The row the form writes, described once for the insert and the update.
-const db::Table<Condicion>& tabla_condicion() {
-  static const db::Table<Condicion> tabla{"condvtas",
-                                          {
-                                              db::column("c_condvta", &Condicion::codigo, 3),
-                                              db::column("c_descrip", &Condicion::descripcion, 40),
-                                              db::column("n_dias", &Condicion::dias, 3),
-                                              db::column("n_nivel", &Condicion::nivel, 3),
-                                              db::yes_no_column("l_pago", &Condicion::pago),
-                                              db::yes_no_column("l_docum", &Condicion::documentos),
-                                              db::yes_no_column("l_activo", &Condicion::activo),
-                                          }};
-  return tabla;
-}
-
-bool grabar(bool nuevo, Condicion c) {
-  c.codigo = std::string(trim(c.codigo));
-  c.descripcion = std::string(trim(c.descripcion));
-  const db::Table<Condicion>& tabla = tabla_condicion();
-  return db::EJECUTA_SQL(nuevo ? tabla.insert(c)
-                               : tabla.update(c, db::Sql(" where c_condvta={}", c.codigo)));
+// A save the server refused is told as the session helpers told it.
+bool grabar(bool nuevo, const Condicion& c) {
+  db::Result<bool> hecho = guardar_condicion(nuevo, c);
+  if (!hecho) notify::info("Error: " + hecho.error().text);
+  return hecho.ok();
 }
 
 void escribir_fila(kit::LocalTable& tabla, bool nuevo, const Condicion& c) {
@@ -148,9 +120,7 @@ kit::LocalTable tabla_condvtas() {
 }
 
 bool cargar_condvtas(kit::LocalTable& tabla) {
-  db::Result<std::size_t> cargadas = comun::cargar_lista(
-      tabla, db::query(db::Sql("select c_condvta, c_descrip, n_dias, n_nivel, l_pago, l_docum, "
-                               "l_activo from condvtas")));
+  db::Result<std::size_t> cargadas = comun::cargar_lista(tabla, leer_condvtas());
   if (!cargadas) notify::console("Error:" + cargadas.error().text);
   return cargadas.ok();
 }

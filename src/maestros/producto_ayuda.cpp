@@ -4,21 +4,15 @@
 #include <vector>
 
 #include "base/notify.h"
-#include "comun/consulta.h"
-#include "comun/sesion_actual.h"
-#include "db/origen.h"
-#include "db/session.h"
-#include "db/sql.h"
 #include "kit/form.h"
 #include "kit/windows.h"
 #include "maestros/ayudas.h"
+#include "maestros/ayudas_datos.h"
 #include "maestros/internal/productos.h"
 #include "maestros/productos.h"
 
 namespace ventas::maestros {
 
-using comun::consulta;
-using comun::texto;
 using detail::caracteres;
 
 namespace {
@@ -31,10 +25,8 @@ class AyudaProductos {
                  std::string_view aviso)
       : form_("win_help_productos", "Productos", 1025, 445),
         elige_bodega_(elige_bodega),
-        aviso_(aviso) {
-    const std::string code = empresa.empty() ? comun::sesion().cod_empresa : std::string(empresa);
-    base_ = comun::base_datos_empresa(db::oServer().get(), code, "");
-    productos_ = db::DB_ORIGEN(code, "prodvtas");
+        aviso_(aviso),
+        origen_(origen_productos(empresa)) {
     armar();
     cargar_bodegas(bodega);
     form_.get<kit::CheckBox>("chk_solo_stock").set_checked(bodega != 0 || solo_stock);
@@ -89,12 +81,11 @@ class AyudaProductos {
   void cargar_bodegas(int inicial) {
     std::vector<std::string> nombres = {"Todas"};
     numeros_ = {0};
-    const db::FetchedRows rows =
-        consulta(db::Sql("select nombre_bod, numero_bod from {} where l_activo order by nombre_bod",
-                         db::QualifiedName(base_ + ".bodegas")));
-    for (const db::Row& row : rows.rows) {
-      nombres.push_back(db::rtrim(texto(row[0])));
-      numeros_.push_back(static_cast<int>(row[1].as_decimal().to_int()));
+    // A warehouse list that cannot be read offers "Todas" alone.
+    db::Result<std::vector<Bodega>> bodegas = bodegas_activas(origen_.base, OrdenBodegas::Nombre);
+    for (const Bodega& bodega : bodegas ? *bodegas : std::vector<Bodega>()) {
+      nombres.push_back(bodega.nombre);
+      numeros_.push_back(bodega.numero);
     }
     auto& combo = form_.get<kit::ComboBox>("cmb_bodega");
     combo.set_items(nombres);
@@ -111,53 +102,29 @@ class AyudaProductos {
     buscar();
   }
 
-  db::Sql consulta_productos(const std::string& texto_buscado) const {
-    db::Sql sql(
-        "select p.codi_prod, p.codi_form, p.desc_prod, p.unid_med, p.costo_cst from {} p where "
-        "p.l_activo",
-        db::QualifiedName(productos_));
-    std::istringstream palabras(texto_buscado);
-    for (std::string palabra; palabras >> palabra;)
-      sql += db::Sql(" and instr(p.desc_prod,{})", palabra);
-    if (solo_stock()) {
-      sql += db::Sql(
-          " AND EXISTS (SELECT s.stock FROM {} s WHERE s.tipo_prd='P' AND "
-          "s.codi_prod=p.codi_prod AND s.codi_form=p.codi_form AND s.stock>0",
-          db::QualifiedName(base_ + ".stock_bodegas"));
-      if (bodega() != 0) sql += db::Sql(" and s.numero_bod={}", bodega());
-      sql += db::Sql(")");
-    }
-    return sql + db::Sql(" order by p.desc_prod limit 1000");
-  }
-
   void buscar() {
     const std::string text = form_.get<kit::TextBox>("txt_buscar").value();
     if (caracteres(text) < kMinimoBusqueda) return;
     productos().clear();
     stock().clear();
-    const db::FetchedRows rows = consulta(consulta_productos(text));
-    if (rows.NetErr()) return notify::info("Error al recuperar datos");
-    for (const db::Row& r : rows.rows) {
-      productos().add_row({db::rtrim(texto(r[0])), db::rtrim(texto(r[1])), db::rtrim(texto(r[2])),
-                           db::rtrim(texto(r[3])), r[4].as_decimal()});
-    }
+    db::Result<std::vector<ProductoHallado>> hallados =
+        buscar_productos(origen_, text, solo_stock(), bodega());
+    if (!hallados) return notify::info("Error al recuperar datos");
+    for (const ProductoHallado& p : *hallados)
+      productos().add_row({p.codigo, p.formula, p.descripcion, p.unidad, p.costo});
   }
 
+  // A stock that cannot be read shows no warehouses.
   void cargar_stock() {
     stock().clear();
     const int row = productos().selected_row();
     if (row < 0) return;
-    db::Sql sql(
-        "SELECT b.numero_bod, b.nombre_bod, ifnull(s.stock,0) FROM {} b LEFT JOIN {} s ON "
-        "s.numero_bod=b.numero_bod and s.tipo_prd='P' and s.codi_prod={} and s.codi_form={} "
-        "where b.l_activo",
-        db::QualifiedName(base_ + ".bodegas"), db::QualifiedName(base_ + ".stock_bodegas"),
-        productos().cell_text(row, 0), productos().cell_text(row, 1));
-    if (form_.get<kit::CheckBox>("chk_stock_grilla").checked())
-      sql += db::Sql(" and ifnull(s.stock,0)>0");
-    const db::FetchedRows rows = consulta(sql + db::Sql(" order by ifnull(s.stock,0) desc"));
-    for (const db::Row& r : rows.rows)
-      stock().add_row({r[0].as_decimal(), db::rtrim(texto(r[1])), r[2].as_decimal()});
+    db::Result<std::vector<StockBodega>> filas =
+        stock_por_bodega(origen_, productos().cell_text(row, 0), productos().cell_text(row, 1),
+                         form_.get<kit::CheckBox>("chk_stock_grilla").checked());
+    if (!filas) return;
+    for (const StockBodega& f : *filas)
+      stock().add_row({Decimal(f.bodega.numero), f.bodega.nombre, f.stock});
   }
 
   void elegir(std::optional<int> numero_bodega) {
@@ -186,8 +153,7 @@ class AyudaProductos {
   kit::Form form_;
   bool elige_bodega_;
   std::string aviso_;
-  std::string base_;
-  std::string productos_;
+  OrigenProductos origen_;
   std::vector<int> numeros_;
   std::optional<ProductoElegido> elegido_;
 };

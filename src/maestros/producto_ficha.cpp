@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "base/notify.h"
 #include "kit/form.h"
 #include "maestros/productos.h"
 #include "maestros/productos_datos.h"
@@ -49,7 +50,9 @@ void armar_ficha(kit::Form& form) {
   moneda.set_items({"Pesos"});
   moneda.select(0);
   auto& impuesto = campo<kit::ComboBox>(form, y, "Impuesto", "cmb_impuesto", 250);
-  impuesto.set_items(impuestos_especiales());
+  // Without the special taxes the product can still be saved without one.
+  db::Result<std::vector<std::string>> impuestos = impuestos_especiales();
+  impuesto.set_items(impuestos ? *impuestos : std::vector<std::string>{"Sin impuesto"});
   impuesto.select(0);
   numero(form, y, "Precio Costo", "txt_costo", "@E 999,999,999.99");
   numero(form, y, "Precio Venta", "txt_precio", "@E 999,999,999");
@@ -114,8 +117,13 @@ bool ABMPRODUCTO(bool lAdd, std::string_view cCode, int nFam, int nSub, int nSub
   armar_ficha(form);
   std::string code(cCode);
   if (!lAdd) {
-    if (const std::optional<FichaProducto> guardada = leer_producto(code))
-      mostrar_ficha(form, *guardada);
+    // A row that cannot be read never opens as a blank form a save would write back.
+    db::Result<std::optional<FichaProducto>> guardada = leer_producto(code);
+    if (!guardada) {
+      notify::info("Error al recuperar datos");
+      return false;
+    }
+    if (*guardada) mostrar_ficha(form, **guardada);
   }
   form.get<kit::TextBox>("txt_codigo").set_value(code);
   bool grabado = false;

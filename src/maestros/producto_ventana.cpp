@@ -1,21 +1,15 @@
 #include <string>
 #include <vector>
 
-#include "base/notify.h"
-#include "comun/consulta.h"
 #include "comun/permisos.h"
-#include "db/session.h"
-#include "db/sql.h"
 #include "kit/console.h"
 #include "kit/form.h"
 #include "kit/windows.h"
 #include "maestros/internal/productos.h"
+#include "maestros/producto_arbol.h"
 #include "maestros/productos.h"
 
 namespace ventas::maestros {
-
-using comun::consulta;
-using comun::texto;
 
 namespace {
 
@@ -138,33 +132,16 @@ class CentroCostos {
     form_.get<kit::Label>("lbl_total").set_caption("Total");
   }
 
-  db::Sql consulta_nivel(int n) const {
-    if (n == 0) {
-      return db::Sql(
-          "select nfamilia, descripcion from centro_costos where nsubfamilia=0 order by nfamilia");
-    }
-    if (n == 1) {
-      return db::Sql(
-          "select nsubfamilia, descripcion from centro_costos where nfamilia={} and "
-          "nsubfamilia<>0 and nsubsubfamilia=0 order by nsubfamilia",
-          numero(0));
-    }
-    return db::Sql(
-        "select nsubsubfamilia, descripcion from centro_costos where nfamilia={} and "
-        "nsubfamilia={} and nsubsubfamilia<>0 order by nsubsubfamilia",
-        numero(0), numero(1));
-  }
-
   // Fills a level and empties the levels below it.
   void cargar_nivel(int n) {
     for (int m = n; m < 3; ++m) nivel(m).clear();
-    const db::FetchedRows rows = consulta(consulta_nivel(n));
-    if (rows.NetErr()) {
+    db::Result<std::vector<Clasificacion>> entradas =
+        leer_clasificaciones(n, {numero(0), n == 2 ? numero(1) : 0, 0});
+    if (!entradas) {
       kit::MSGSTOP("Error al recuperar datos");
       return;
     }
-    for (const db::Row& row : rows.rows)
-      nivel(n).add_row({row[0].as_decimal(), db::rtrim(texto(row[1]))});
+    for (const Clasificacion& c : *entradas) nivel(n).add_row({c.numero, c.descripcion});
   }
 
   std::string prefijo(int n) const {

@@ -8,18 +8,24 @@
 
 #include "base/notify.h"
 #include "comun/consulta.h"
+#include "comun/sesion_actual.h"
+#include "comun/stock.h"
+#include "db/query.h"
+#include "db/record.h"
 #include "db/session.h"
 #include "db/sql.h"
 #include "db/transaction.h"
+#include "maestros/internal/producto_registro.h"
 #include "maestros/internal/productos.h"
 #include "maestros/productos.h"
 
 namespace ventas::maestros {
 
-using comun::logico;
 using comun::tabla_maestra;
-using comun::texto;
 using detail::con_ceros;
+using detail::RegistroProducto;
+using detail::tabla_prodcmp;
+using detail::tabla_prodvtas;
 
 namespace {
 
@@ -34,23 +40,44 @@ db::Error fallo(std::string mensaje, unsigned numero = 0) {
   return db::Error{numero, std::move(mensaje)};
 }
 
-db::Sql campos_prodvtas(const FichaProducto& f) {
-  return db::Sql(
-      "desc_prod={}, unid_med={}, cuenta={}, moneda={}, cod_impuesto_esp={}, costo_cst={}, "
-      "prec_vta={}, stock_min={}, stock_max={}, tipo_articulo={}, l_activo={}, l_ctrl_stk={}, "
-      "ignorar_impuesto_vta={}, ignorar_impuesto_cpa={}",
-      f.descripcion, f.unidad, f.cuenta, f.moneda, f.impuesto, f.costo, f.precio, f.stock_min,
-      f.stock_max, f.tipo, f.activo, f.ctrl_stk, f.ignorar_impuesto_vta, f.ignorar_impuesto_cpa);
+// The two rows of the form's product, its codes as numbers.
+RegistroProducto registro_de(const FichaProducto& f) {
+  RegistroProducto r;
+  r.descripcion = f.descripcion;
+  r.unidad = f.unidad;
+  r.tipo = f.tipo;
+  r.cuenta = f.cuenta;
+  r.moneda = f.moneda;
+  r.impuesto = f.impuesto;
+  r.costo = f.costo;
+  r.precio = f.precio;
+  r.stock_min = f.stock_min;
+  r.stock_max = f.stock_max;
+  r.precio_compra = f.costo.str();
+  r.activo = f.activo;
+  r.ctrl_stk = f.ctrl_stk;
+  r.ignorar_impuesto_vta = f.ignorar_impuesto_vta;
+  r.ignorar_impuesto_cpa = f.ignorar_impuesto_cpa;
+  return r;
 }
 
-// The purchase price is kept as the text of the number.
-db::Sql campos_prodcmp(const FichaProducto& f) {
-  return db::Sql(
-      "desc_prod={}, unid_med={}, cuenta={}, moneda={}, cod_impuesto_esp={}, prec_comp={}, "
-      "tipo_articulo={}, l_activo={}, l_ctrl_stk={}, ignorar_impuesto_vta={}, "
-      "ignorar_impuesto_cpa={}",
-      f.descripcion, f.unidad, f.cuenta, f.moneda, f.impuesto, f.costo.str(), f.tipo, f.activo,
-      f.ctrl_stk, f.ignorar_impuesto_vta, f.ignorar_impuesto_cpa);
+FichaProducto ficha_de(const RegistroProducto& r) {
+  FichaProducto f;
+  f.descripcion = db::rtrim(r.descripcion);
+  f.unidad = db::rtrim(r.unidad);
+  f.tipo = db::rtrim(r.tipo);
+  f.cuenta = static_cast<int>(r.cuenta.to_int());
+  f.moneda = static_cast<int>(r.moneda.to_int());
+  f.impuesto = static_cast<int>(r.impuesto.to_int());
+  f.costo = r.costo;
+  f.precio = r.precio;
+  f.stock_min = r.stock_min;
+  f.stock_max = r.stock_max;
+  f.activo = r.activo;
+  f.ctrl_stk = r.ctrl_stk;
+  f.ignorar_impuesto_vta = r.ignorar_impuesto_vta;
+  f.ignorar_impuesto_cpa = r.ignorar_impuesto_cpa;
+  return f;
 }
 
 // The sequence counter of every prefix lives beside prodvtas, so companies
@@ -65,11 +92,11 @@ db::QualifiedName tabla_secuencia() {
 // The counter row must exist before a save locks it. Created on its own, so
 // stations that meet a new prefix at once never deadlock on creating it.
 db::Result<bool> asegurar_secuencia(db::Server& server, std::string_view prefijo) {
-  const db::QueryResult result =
-      server.Query(db::Sql("insert into {} (prefijo, ultimo) values ({}, 0) on duplicate key "
-                           "update prefijo=prefijo",
-                           tabla_secuencia(), prefijo));
-  if (result.NetErr()) return fallo("Error: " + result.Error());
+  db::Result<db::RowSet> result =
+      db::query(server, db::Sql("insert into {} (prefijo, ultimo) values ({}, 0) on duplicate key "
+                                "update prefijo=prefijo",
+                                tabla_secuencia(), prefijo));
+  if (!result) return fallo("Error: " + result.error().text, result.error().number);
   return true;
 }
 
@@ -82,17 +109,18 @@ struct Intento {
 // The highest sequence under the prefix, from the counter (locked until the
 // transaction ends) and from the products themselves; -1 when a query failed.
 long mayor_secuencia(db::Transaction& t, std::string_view prefijo) {
-  db::QueryResult contador = t.query(
-      db::Sql("select ultimo from {} where prefijo={} for update", tabla_secuencia(), prefijo));
-  if (contador.NetErr() || contador.LastRec() != 1) return -1;
+  db::Result<db::RowSet> contador = db::query(
+      t, db::Sql("select ultimo from {} where prefijo={} for update", tabla_secuencia(), prefijo));
+  if (!contador || contador->rows.size() != 1) return -1;
+  db::Result<db::Value> ultimo = contador->value(0, "ultimo");
   // Read after the lock is held, so every save that took it before has committed.
-  db::QueryResult productos =
-      t.query(db::Sql("SELECT RIGHT(codi_prod,03)+0 AS maximo FROM {} WHERE "
-                      "LEFT(codi_prod,06)={} ORDER BY codi_prod DESC LIMIT 1",
-                      tabla_maestra("prodvtas"), prefijo));
-  if (productos.NetErr()) return -1;
-  const long maximo = productos.LastRec() == 0 ? 0 : productos.FieldGet(1).as_decimal().to_int();
-  return std::max<long>(contador.FieldGet(1).as_decimal().to_int(), maximo);
+  db::Result<db::Value> maximo =
+      db::first_value(db::query(t, db::Sql("SELECT RIGHT(codi_prod,03)+0 AS maximo FROM {} WHERE "
+                                           "LEFT(codi_prod,06)={} ORDER BY codi_prod DESC LIMIT 1",
+                                           tabla_maestra("prodvtas"), prefijo)),
+                      "maximo");
+  if (!ultimo || !maximo) return -1;
+  return std::max<long>(ultimo->as_decimal().to_int(), maximo->as_decimal().to_int());
 }
 
 db::Outcome agregar_en(db::Transaction& t, std::string_view prefijo, const FichaProducto& ficha,
@@ -104,17 +132,19 @@ db::Outcome agregar_en(db::Transaction& t, std::string_view prefijo, const Ficha
     return db::Outcome::Rollback;
   }
   code = std::string(prefijo) + con_ceros(mayor + 1, 3);
-  if (!t.execute(db::Sql("insert into {} set codi_prod={}, codi_form='', ",
-                         tabla_maestra("prodvtas"), code) +
-                 campos_prodvtas(ficha))) {
-    intento.codigo_tomado = t.error_number() == kClaveDuplicada;
+  const RegistroProducto registro = registro_de(ficha);
+  db::Result<db::RowSet> venta = db::query(
+      t, db::Sql("insert into {} set codi_prod={}, codi_form='', {}", tabla_maestra("prodvtas"),
+                 code, tabla_prodvtas().assignments(registro)));
+  if (!venta) {
+    intento.codigo_tomado = venta.error().number == kClaveDuplicada;
     return db::Outcome::Rollback;
   }
   const bool grabado =
-      t.execute(db::Sql("insert into {} set codi_prod={}, ", tabla_maestra("prodcmp"), code) +
-                campos_prodcmp(ficha)) &&
-      t.execute(db::Sql("update {} set ultimo={} where prefijo={}", tabla_secuencia(), mayor + 1,
-                        prefijo));
+      db::query(t, db::Sql("insert into {} set codi_prod={}, {}", tabla_maestra("prodcmp"), code,
+                           tabla_prodcmp().assignments(registro))) &&
+      db::query(t, db::Sql("update {} set ultimo={} where prefijo={}", tabla_secuencia(), mayor + 1,
+                           prefijo));
   return grabado ? db::Outcome::Commit : db::Outcome::Rollback;
 }
 
@@ -150,11 +180,14 @@ db::Result<std::string> modificar_producto(db::Server& server, std::string_view 
   const bool grabado = db::run_transaction(
       server,
       [&](db::Transaction& t) {
+        const RegistroProducto registro = registro_de(ficha);
         const db::Sql donde(" where codi_prod={}", code);
-        return t.execute(db::Sql("update {} set ", tabla_maestra("prodvtas")) +
-                         campos_prodvtas(ficha) + donde) &&
-                       t.execute(db::Sql("update {} set ", tabla_maestra("prodcmp")) +
-                                 campos_prodcmp(ficha) + donde)
+        return db::query(
+                   t,
+                   tabla_prodvtas().at(tabla_maestra("prodvtas").text).update(registro, donde)) &&
+                       db::query(t, tabla_prodcmp()
+                                        .at(tabla_maestra("prodcmp").text)
+                                        .update(registro, donde))
                    ? db::Outcome::Commit
                    : db::Outcome::Rollback;
       },
@@ -163,11 +196,62 @@ db::Result<std::string> modificar_producto(db::Server& server, std::string_view 
   return std::string(code);
 }
 
+db::Sql movimiento_ajuste(std::string_view code, int bodega, Decimal cantidad, Date fecha) {
+  return db::Sql(
+      "insert into mov_stock set tipo_doc='L', nume_doc=0, fecha_doc={}, rut_doc='', "
+      "sucursal='', tipo_prd='P', codi_prod={}, codi_form='', cantidad={}, numero_bod={}, "
+      "bodega_rel=0, l_anular=false, usuario={}",
+      fecha, code, cantidad, bodega, comun::sesion().cod_usuario);
+}
+
 }  // namespace
 
 std::string detail::con_ceros(long numero, std::size_t ancho) {
   std::string text = std::to_string(numero);
   return std::string(ancho > text.size() ? ancho - text.size() : 0, '0') + text;
+}
+
+const db::Table<RegistroProducto>& detail::tabla_prodvtas() {
+  using R = RegistroProducto;
+  static const db::Table<RegistroProducto> tabla{
+      "prodvtas",
+      {
+          db::column("desc_prod", &R::descripcion, 50),
+          db::column("unid_med", &R::unidad, 3),
+          db::column("cuenta", &R::cuenta, 10),
+          db::column("moneda", &R::moneda, 10),
+          db::column("cod_impuesto_esp", &R::impuesto, 10),
+          db::column("costo_cst", &R::costo, 15, 4),
+          db::column("prec_vta", &R::precio, 15, 4),
+          db::column("stock_min", &R::stock_min, 15, 4),
+          db::column("stock_max", &R::stock_max, 15, 4),
+          db::column("tipo_articulo", &R::tipo, 1),
+          db::column("l_activo", &R::activo),
+          db::column("l_ctrl_stk", &R::ctrl_stk),
+          db::column("ignorar_impuesto_vta", &R::ignorar_impuesto_vta),
+          db::column("ignorar_impuesto_cpa", &R::ignorar_impuesto_cpa),
+      }};
+  return tabla;
+}
+
+const db::Table<RegistroProducto>& detail::tabla_prodcmp() {
+  using R = RegistroProducto;
+  static const db::Table<RegistroProducto> tabla{
+      "prodcmp",
+      {
+          db::column("desc_prod", &R::descripcion, 50),
+          db::column("unid_med", &R::unidad, 3),
+          db::column("cuenta", &R::cuenta, 10),
+          db::column("moneda", &R::moneda, 10),
+          db::column("cod_impuesto_esp", &R::impuesto, 10),
+          db::column("prec_comp", &R::precio_compra, 20),
+          db::column("tipo_articulo", &R::tipo, 1),
+          db::column("l_activo", &R::activo),
+          db::column("l_ctrl_stk", &R::ctrl_stk),
+          db::column("ignorar_impuesto_vta", &R::ignorar_impuesto_vta),
+          db::column("ignorar_impuesto_cpa", &R::ignorar_impuesto_cpa),
+      }};
+  return tabla;
 }
 
 std::string prefijo_clasificacion(int nFam, int nSub, int nSubSub) {
@@ -180,37 +264,28 @@ std::string prefijo_clasificacion(int nFam, int nSub, int nSubSub) {
   return con_ceros(nFam, 2) + con_ceros(nSub, 2) + con_ceros(nSubSub, 2);
 }
 
-std::vector<std::string> impuestos_especiales() {
+db::Result<std::vector<std::string>> impuestos_especiales() {
+  db::Result<db::RowSet> filas =
+      db::query(db::Sql("select nombre_tab from tablas where tipo_tabla='Z' order by codi_tabla"));
+  if (!filas) return filas.error();
   std::vector<std::string> nombres = {"Sin impuesto"};
-  const db::FetchedRows rows = comun::consulta(
-      db::Sql("select nombre_tab from tablas where tipo_tabla='Z' order by codi_tabla"));
-  for (const db::Row& row : rows.rows) nombres.push_back(db::rtrim(texto(row[0])));
+  for (std::size_t i = 0; i < filas->rows.size(); ++i) {
+    db::Result<db::Value> nombre = filas->value(i, "nombre_tab");
+    if (!nombre) return nombre.error();
+    nombres.push_back(db::rtrim(nombre->as_text()));
+  }
   return nombres;
 }
 
-std::optional<FichaProducto> leer_producto(std::string_view code) {
-  const db::FetchedRows rows = comun::consulta(db::Sql(
-      "select codi_prod, desc_prod, unid_med, moneda, cuenta, stock_min, stock_max, costo_cst, "
-      "prec_vta, l_activo, l_ctrl_stk, cod_impuesto_esp, tipo_articulo, ignorar_impuesto_vta, "
-      "ignorar_impuesto_cpa from {} where codi_prod={}",
-      tabla_maestra("prodvtas"), code));
-  if (rows.rows.empty()) return std::nullopt;
-  const db::Row& r = rows.rows[0];
-  FichaProducto f;
-  f.descripcion = db::rtrim(texto(r[1]));
-  f.unidad = db::rtrim(texto(r[2]));
-  f.cuenta = static_cast<int>(r[4].as_decimal().to_int());
-  f.stock_min = r[5].as_decimal();
-  f.stock_max = r[6].as_decimal();
-  f.costo = r[7].as_decimal();
-  f.precio = r[8].as_decimal();
-  f.activo = logico(r[9]);
-  f.ctrl_stk = logico(r[10]);
-  f.impuesto = static_cast<int>(r[11].as_decimal().to_int());
-  f.tipo = db::rtrim(texto(r[12]));
-  f.ignorar_impuesto_vta = logico(r[13]);
-  f.ignorar_impuesto_cpa = logico(r[14]);
-  return f;
+db::Result<std::optional<FichaProducto>> leer_producto(std::string_view code) {
+  const db::Table<RegistroProducto> tabla = tabla_prodvtas().at(tabla_maestra("prodvtas").text);
+  db::Result<db::RowSet> filas =
+      db::query(tabla.select(db::Sql(" where codi_prod={} limit 1", code)));
+  if (!filas) return filas.error();
+  db::Result<std::vector<RegistroProducto>> registros = tabla.read(*filas);
+  if (!registros) return registros.error();
+  if (registros->empty()) return std::optional<FichaProducto>();
+  return std::optional<FichaProducto>(ficha_de(registros->front()));
 }
 
 db::Result<std::string> guardar_producto(db::Server& server, bool nuevo, std::string_view codigo,
@@ -247,6 +322,23 @@ bool GRABARPRODUCTO(bool lAdd, std::string& cCode, int nFam, int nSub, int nSubS
     return false;
   }
   return GRABARPRODUCTO(*server, lAdd, cCode, nFam, nSub, nSubSub, ficha);
+}
+
+// The balance and its journal row belong together: a journal that fails must
+// not leave a balance nobody can account for.
+bool GRABARAJUSTE(std::string_view cCode, int nBodega, Decimal cantidad, Date fecha) {
+  db::Server* server = db::oServer().get();
+  const bool grabado =
+      server && db::run_transaction(*server, [&](db::Transaction& transaction) {
+        if (!comun::SUMA_STOCK(*server, nBodega, "P", cCode, "", cantidad)) {
+          return db::Outcome::Rollback;
+        }
+        return db::query(transaction, movimiento_ajuste(cCode, nBodega, cantidad, fecha))
+                   ? db::Outcome::Commit
+                   : db::Outcome::Rollback;
+      });
+  if (!grabado) notify::info("Ha ocurrido un error");
+  return grabado;
 }
 
 }  // namespace ventas::maestros

@@ -19,10 +19,11 @@ namespace ventas::maestros {
 
 // "Sin impuesto" and the special taxes (tablas, type 'Z') in code order: a
 // product's `impuesto` is its position here.
-std::vector<std::string> impuestos_especiales();
+db::Result<std::vector<std::string>> impuestos_especiales();
 
-// The product's sales row; nothing when there is no such code.
-std::optional<FichaProducto> leer_producto(std::string_view code);
+// The product's sales row (through the description in
+// maestros/internal/producto_registro.h); nothing when there is no such code.
+db::Result<std::optional<FichaProducto>> leer_producto(std::string_view code);
 
 // Adds the product under a new code of `prefijo` (`nuevo`) or updates every
 // formula row of `codigo`, with its purchase mirror in prodcmp: both rows or

@@ -156,6 +156,19 @@ TEST_F(CtaCteTest, RefusedAmountsWriteNothing) {
   EXPECT_EQ(columna("l_consaldo", "F", 10), "1");
 }
 
+// An application and the open flags of both documents are one change: a flag
+// that cannot be written takes the application back, told once.
+TEST_F(CtaCteTest, AnApplicationWhoseFlagsFailIsTakenBack) {
+  documento(kRutA, "F", 10, 1000);
+  documento(kRutA, "P", 1, 300);
+  run("create trigger flag_bloqueado before update on ctacte_doc_cli for each row "
+      "if new.t_docum='F' then signal sqlstate '45000' set message_text='F bloqueada'; end if");
+  EXPECT_FALSE(cli.AplicarDocum(kRutA, "01", "P", 1, "F", 10, 300));
+  EXPECT_THAT(take_messages(), ElementsAre("Error:;F bloqueada"));
+  EXPECT_EQ(scalar("select count(*) from ctacte_apl_cli"), "0");
+  EXPECT_EQ(columna("l_consaldo", "P", 1), "1");
+}
+
 TEST_F(CtaCteTest, RemovingApplicationsReopensBothSides) {
   documento(kRutA, "F", 10, 500);
   documento(kRutA, "F", 11, 500);
@@ -390,6 +403,17 @@ TEST_F(CtaCteTest, AReservationAsksItsDateAndTakesTheNextNumber) {
                                       "Reservar " + CTACTE::DescripDocum("F") + "|101|20230301"}));
   EXPECT_FALSE(cli.reservar_documento("X", pedir(Date::from_ymd(2023, 3, 5))));
   EXPECT_THAT(take_messages(), ElementsAre("Tipo de documento no permitido"));
+}
+
+// The counter moves only with its reserved row.
+TEST_F(CtaCteTest, AReservationWhoseRowFailsLeavesTheCounter) {
+  run("insert into paramet (id, n_factura, f_ult_fac) values (1, 100, '2023-03-01')");
+  run("create trigger sin_reservas before insert on ctacte_doc_cli for each row "
+      "signal sqlstate '45000' set message_text='sin reservas'");
+  EXPECT_FALSE(cli.reservar_documento(
+      "F", [](const std::string&, Numero, Date) { return Date::from_ymd(2023, 3, 5); }));
+  EXPECT_THAT(take_messages(), ElementsAre("Error:;sin reservas"));
+  EXPECT_EQ(scalar("select concat(n_factura, ' ', f_ult_fac) from paramet"), "100 2023-03-01");
 }
 
 TEST_F(CtaCteTest, EscapeOnTheYearBoxChangesNothing) {

@@ -191,6 +191,32 @@ TEST_F(RecordTest, AnEmptyResultIsASuccessWithNoRows) {
   EXPECT_TRUE(read->empty());
 }
 
+// One figure read by its column's name: a missing row reads as the absent
+// value, a missing column and a failed statement are errors.
+TEST_F(RecordTest, OneValueIsReadByItsColumnName) {
+  ASSERT_TRUE(query(*server, articulos().insert(hostil())));
+  Result<Value> precio =
+      first_value(query(*server, Sql("select codigo, precio as Valor from articulos")), "valor");
+  ASSERT_TRUE(precio) << precio.error().text;
+  EXPECT_EQ(precio->as_decimal(), *Decimal::parse("1234.5"));
+
+  Result<Value> ninguno = first_value(
+      query(*server, Sql("select precio from articulos where codigo={}", "nada")), "precio");
+  ASSERT_TRUE(ninguno);
+  EXPECT_TRUE(ninguno->is_null());
+
+  Result<Value> otra = first_value(query(*server, Sql("select precio from articulos")), "costo");
+  ASSERT_FALSE(otra);
+  EXPECT_EQ(otra.error().number, kBadColumn);
+  EXPECT_EQ(otra.error().text, "Columna no encontrada en el resultado: costo");
+
+  Result<Value> fallida =
+      first_value(query(*server, Sql("select precio from no_existe")), "precio");
+  ASSERT_FALSE(fallida);
+  EXPECT_EQ(fallida.error().number, 1146u);
+  EXPECT_TRUE(messages.empty());
+}
+
 TEST_F(RecordTest, AFailureInsideATransactionStopsItsCommit) {
   Transaction transaction(*server);
   ASSERT_TRUE(query(transaction, articulos().insert(hostil())));

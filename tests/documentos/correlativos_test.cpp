@@ -61,6 +61,30 @@ TEST_F(CorrelativosTest, CountersAreEditedAfterTheConfirmation) {
   EXPECT_EQ(scalar("select n_factura_e from paramet"), "120");
 }
 
+// The reads and writes behind the dialogs, without a console.
+TEST_F(CorrelativosTest, TheNumbersAreReadAndWrittenWithoutAConsole) {
+  db::Result<std::optional<Correlativos>> leidos = leer_correlativos();
+  ASSERT_TRUE(leidos && *leidos) << (leidos ? "" : leidos.error().text);
+  EXPECT_EQ(
+      (*leidos)->facturas.str() + "," + (*leidos)->creditos.str() + "," + (*leidos)->guias.str(),
+      "100,7,50");
+  ASSERT_TRUE(grabar_correlativos({101, 8, 51}));
+  EXPECT_EQ(scalar("select concat_ws(',', n_factura_e, n_credito_e, n_guia_e) from paramet"),
+            "101,8,51");
+
+  db::Result<CambioNumero> usado = cambiar_numero({1, "F", 10}, 11);
+  ASSERT_TRUE(usado);
+  EXPECT_EQ(*usado, CambioNumero::Usado);
+  db::Result<CambioNumero> grabado = cambiar_numero({1, "F", 10}, 12);
+  ASSERT_TRUE(grabado);
+  EXPECT_EQ(*grabado, CambioNumero::Grabado);
+
+  run("drop table paramet");
+  EXPECT_FALSE(leer_correlativos());
+  EXPECT_FALSE(grabar_correlativos({1, 1, 1}));
+  EXPECT_TRUE(messages.empty());
+}
+
 TEST_F(CorrelativosTest, ReservationIsSwitchedOff) {
   backend_.add_wait(std::chrono::seconds(3));  // the message box's own wait
   EXPECT_FALSE(RESERVARDOCUMVELMORA("F"));

@@ -37,7 +37,9 @@ TEST_F(ProductosDatosTest, SavesGiveTheCodeAndReadBackAsTyped) {
   ASSERT_TRUE(mismo.ok()) << mismo.error().text;
   EXPECT_EQ(*mismo, "010203001");
 
-  const std::optional<FichaProducto> leido = leer_producto("010203001");
+  const db::Result<std::optional<FichaProducto>> leido_o_error = leer_producto("010203001");
+  ASSERT_TRUE(leido_o_error.ok()) << leido_o_error.error().text;
+  const std::optional<FichaProducto>& leido = *leido_o_error;
   ASSERT_TRUE(leido.has_value());
   EXPECT_EQ(leido->descripcion, "CAÑERÍA PVC");
   EXPECT_EQ(leido->cuenta, 3101);
@@ -47,7 +49,9 @@ TEST_F(ProductosDatosTest, SavesGiveTheCodeAndReadBackAsTyped) {
   EXPECT_EQ(leido->tipo, "V");
   EXPECT_FALSE(leido->ctrl_stk);
   EXPECT_EQ(scalar("select concat(desc_prod, '|', prec_comp) from prodcmp"), "CAÑERÍA PVC|1234.56");
-  EXPECT_FALSE(leer_producto("999999999").has_value());
+  const db::Result<std::optional<FichaProducto>> ninguno = leer_producto("999999999");
+  ASSERT_TRUE(ninguno.ok());
+  EXPECT_FALSE(ninguno->has_value());
   EXPECT_TRUE(take_messages().empty());
 }
 

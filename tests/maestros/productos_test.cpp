@@ -377,6 +377,14 @@ TEST_F(ArbolTest, DeletionIsRefusedWhileSomethingHangsBelow) {
   }
 }
 
+// A product count that cannot be read never passes for "no products".
+TEST_F(ArbolTest, ALeafWhoseProductsCannotBeCountedIsKept) {
+  run("drop table prodvtas");
+  EXPECT_FALSE(eliminar_clasificacion({1, 1, 2}, "X"));
+  EXPECT_TRUE(existe({1, 1, 2}));
+  EXPECT_TRUE(was_shown("Error en recuperar datos"));
+}
+
 class VentanaProductosTest : public MaestrosTest {
  protected:
   void SetUp() override {

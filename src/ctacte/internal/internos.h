@@ -20,6 +20,10 @@ inline constexpr char kErrorBase[] = "ERROR: en base de datos";
 inline constexpr char kErrorLectura[] = "ERROR: No se puede leer base de datos";
 inline constexpr char kErrorCtaCte[] = "ERROR: No se pueden obtener datos de ctacte";
 
+// Whether a transaction that failed with this error is tried again (deadlock,
+// lock wait): its statements then show nothing.
+bool reintentable(unsigned error_number);
+
 // A number column or a sum; a sum that comes back as text is read as its number.
 Decimal numero(const db::Value& value);
 // Any column as text, padded as read; absent values are "".

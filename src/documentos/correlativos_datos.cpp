@@ -1,0 +1,79 @@
+// The rows behind the number dialogs of correlativos.cpp: a document's number
+// and the three electronic counters of paramet.
+#include "comun/consulta.h"
+#include "db/query.h"
+#include "db/session.h"
+#include "db/transaction.h"
+#include "documentos/correlativos.h"
+
+namespace ventas::documentos {
+
+namespace {
+
+db::Sql consulta_correlativos() {
+  return db::Sql("select n_factura_e, n_credito_e, n_guia_e from paramet");
+}
+
+}  // namespace
+
+// The check and the write run in one transaction: the locking read keeps another
+// station from giving the same number to another document in between.
+db::Result<CambioNumero> cambiar_numero(const DocumentoListado& documento, std::int64_t numero) {
+  const std::shared_ptr<db::Server>& server = db::oServer();
+  if (!server) return db::Error{db::kServerGone, db::kNoConnection};
+  CambioNumero cambio = CambioNumero::Grabado;
+  db::TransactionFailure failure;
+  const bool hecho = db::run_transaction(
+      *server,
+      [&](db::Transaction& tx) {
+        cambio = CambioNumero::Grabado;
+        db::Result<db::RowSet> usado = db::query(
+            tx, db::Sql("select n_registro from ctacte_doc_cli where t_docum={} and n_docum={} "
+                        "and n_registro<>{} for update",
+                        documento.t_docum, numero, documento.n_registro));
+        if (!usado) return db::Outcome::Rollback;
+        if (!usado->rows.empty()) {
+          cambio = CambioNumero::Usado;
+          return db::Outcome::Rollback;
+        }
+        return db::query(tx, db::Sql("update ctacte_doc_cli set n_docum={} where n_registro={}",
+                                     numero, documento.n_registro))
+                   ? db::Outcome::Commit
+                   : db::Outcome::Rollback;
+      },
+      &failure);
+  if (hecho || cambio == CambioNumero::Usado) return cambio;
+  return db::Error{failure.error_number, failure.error};
+}
+
+db::Result<std::optional<Correlativos>> leer_correlativos() {
+  db::Result<db::RowSet> filas = db::query(consulta_correlativos());
+  if (!filas) return filas.error();
+  if (filas->rows.empty()) return std::optional<Correlativos>();
+  Correlativos c;
+  for (auto [columna, valor] :
+       {std::pair{"n_factura_e", &c.facturas}, std::pair{"n_credito_e", &c.creditos},
+        std::pair{"n_guia_e", &c.guias}}) {
+    db::Result<db::Value> leido = filas->value(0, columna);
+    if (!leido) return leido.error();
+    *valor = leido->as_decimal();
+  }
+  return std::optional<Correlativos>(c);
+}
+
+std::optional<Correlativos> correlativos_o_aviso() {
+  db::Result<std::optional<Correlativos>> leidos = leer_correlativos();
+  if (leidos) return *leidos;
+  comun::informar_fallo(leidos.error(), consulta_correlativos());
+  return std::nullopt;
+}
+
+db::Result<bool> grabar_correlativos(const Correlativos& c) {
+  db::Result<db::RowSet> hecho =
+      db::query(db::Sql("update paramet set n_factura_e={}, n_credito_e={}, n_guia_e={}",
+                        c.facturas, c.creditos, c.guias));
+  if (!hecho) return hecho.error();
+  return true;
+}
+
+}  // namespace ventas::documentos
