@@ -434,11 +434,10 @@ std::string carpeta_log_dte() {
 db::Sql sentencia_copia_servidor(std::string_view letra, std::int64_t numero,
                                  std::string_view carpeta) {
   const std::string destino = std::string(trim(carpeta)) + "/" + nombre_archivo(letra, numero);
-  // ESCAPED BY '' keeps backslashes and line ends as stored: the file is the text.
-  return db::Sql(
-      "SELECT xml FROM ctacte_xml_cli WHERE t_docum={} and n_docum={} INTO OUTFILE {} FIELDS "
-      "TERMINATED BY '' ENCLOSED BY '' ESCAPED BY '' LINES TERMINATED BY ''",
-      letra, numero, destino);
+  // DUMPFILE writes the one value as it is stored: no escapes, separators or
+  // padding (OUTFILE with empty separators pads every value to the column's width).
+  return db::Sql("SELECT xml FROM ctacte_xml_cli WHERE t_docum={} and n_docum={} INTO DUMPFILE {}",
+                 letra, numero, destino);
 }
 
 db::Result<bool> copiar_xml_servidor(std::string_view letra, std::int64_t numero) {
