@@ -1,11 +1,11 @@
 #include "dte/dte.h"
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <system_error>
 #include <utility>
 
-#include "base/codepage.h"
 #include "base/files.h"
 #include "base/text.h"
 #include "base/utf8.h"
@@ -21,7 +21,12 @@ constexpr std::string_view kCasiCero = "0.000001";
 // lacks as "?", control characters (forbidden in XML) as "?", cut to the
 // element's maximum (0: none) and only then escaped, so no entity is ever split.
 std::string texto(std::string_view valor, std::size_t maximo = 0) {
-  std::u32string caracteres = decode_utf8(trim(valor));
+  valor = trim(valor);
+  const bool simple = std::all_of(valor.begin(), valor.end(), [](char c) {
+    return (c >= 0x20 && c < 0x7F) || c == '\t' || c == '\n' || c == '\r';
+  });
+  if (simple) return reemplazaChar(maximo > 0 ? valor.substr(0, maximo) : valor);
+  std::u32string caracteres = decode_utf8(valor);
   for (char32_t& c : caracteres) {
     const bool control = c < 0x20 && c != U'\t' && c != U'\n' && c != U'\r';
     if (c > 0xFF || control) c = U'?';
@@ -41,6 +46,23 @@ std::string tasa(Decimal valor) {
 // as the smallest positive value.
 std::string positivo(Decimal valor) {
   return valor.round(2).is_zero() ? std::string(kCasiCero) : valor.to_string(2);
+}
+
+// The rendered text holds only characters of ISO-8859-1 (texto() sees to it),
+// so each two-byte UTF-8 sequence is one byte of the file.
+std::string en_latin1(std::string_view utf8) {
+  std::string bytes;
+  bytes.reserve(utf8.size());
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    const auto c = static_cast<unsigned char>(utf8[i]);
+    if (c >= 0xC2 && c <= 0xC3 && i + 1 < utf8.size()) {
+      bytes +=
+          static_cast<char>(((c & 0x03) << 6) | (static_cast<unsigned char>(utf8[++i]) & 0x3F));
+    } else {
+      bytes += static_cast<char>(c);
+    }
+  }
+  return bytes;
 }
 
 // Lines of the file: three blanks per level, CR LF at the end of each.
@@ -232,7 +254,7 @@ bool DTE::generarDTE() {
   std::error_code ignorado;
   if (!carpetaInput.empty()) std::filesystem::create_directories(carpetaInput, ignorado);
   if (!carpetaLog.empty()) std::filesystem::create_directories(carpetaLog, ignorado);
-  const std::string bytes = utf8_to_latin1(XML);
+  const std::string bytes = en_latin1(XML);
   if (!WRITEFILE(nombreArchXML, bytes)) return false;
   if (!carpetaLog.empty()) {
     const std::filesystem::path copia =
@@ -264,7 +286,7 @@ std::string renderizar(const DTE& d) {
 }
 
 std::string bytes_archivo(const DTE& dte) {
-  return utf8_to_latin1(renderizar(dte));
+  return en_latin1(renderizar(dte));
 }
 
 std::string formatoFecha(Date fecha) {
