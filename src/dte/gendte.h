@@ -119,6 +119,9 @@ std::string GENDTE_XML(const documentos::DocumentoVenta& documento,
                        const ReferenciaNota& referencia = std::nullopt,
                        std::string_view carpeta = {});
 
+// Three information windows with the file's type, folio and issue date.
+void showDTE(const DTE& dte);
+
 // The server copy of the stored text, tried up to 100 times a second apart in a
 // box the user may leave with Esc. True when the file was written.
 bool GENERARXML(std::string_view letra, std::int64_t numero);

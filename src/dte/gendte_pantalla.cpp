@@ -25,6 +25,12 @@ std::string GENDTE_XML(const documentos::DocumentoVenta& documento,
   return dte->XML;
 }
 
+void showDTE(const DTE& dte) {
+  kit::MSGINFO2("Tipo=" + std::to_string(dte.tipoDTE));
+  kit::MSGINFO2("Folio=" + std::to_string(dte.numFolio));
+  kit::MSGINFO2("Fecha Emision=" + dte.fechaEmision.dmy());
+}
+
 bool GENERARXML(std::string_view letra, std::int64_t numero) {
   kit::ScreenGuard pantalla;
   kit::BOX(16, 30, 20, 82, "+w/r");
