@@ -276,18 +276,21 @@ db::Result<ControlFolios> control_folios(std::string_view letra) {
   return control;
 }
 
-db::Result<std::vector<RegistroFolios>> listar_registros(std::string_view letra) {
-  const db::Sql filtro = letra.empty() ? db::Sql() : db::Sql(" where c.t_docum={}", letra);
+namespace {
+
+// The registrations the condition selects (" where ..."), newest first.
+db::Result<std::vector<RegistroFolios>> registros_donde(const db::Sql& condicion) {
   db::Result<db::RowSet> filas = db::query(db::Sql(
       "select c.n_registro, c.usuario, DATE_FORMAT(c.momento,'%d/%m/%Y  %H:%i') as momento, "
       "c.t_docum, c.f_timbraje, d.l_vencimiento, c.f_vencim, c.n_folio_ini, c.n_folio_fin, "
       "d.alerta_folios, d.alerta_dias, c.observ, c.l_activo from ctacte_sii_cli c inner join "
       "ctacte_sii_doc d on d.t_docum=c.t_docum{} order by c.n_registro desc limit 1000",
-      filtro));
+      condicion));
   if (!filas) return filas.error();
   std::vector<RegistroFolios> registros;
-  for (std::size_t i = 0; i < filas->rows.size(); ++i) {
-    const db::RowSet& f = *filas;
+  registros.reserve(filas->rows.size());
+  const db::RowSet& f = *filas;
+  for (std::size_t i = 0; i < f.rows.size(); ++i) {
     registros.push_back(
         {entero(f, i, "n_registro"), recortado(comun::texto(valor(f, i, "usuario"))),
          comun::texto(valor(f, i, "momento")), recortado(comun::texto(valor(f, i, "t_docum"))),
@@ -298,6 +301,20 @@ db::Result<std::vector<RegistroFolios>> listar_registros(std::string_view letra)
          recortado(comun::texto(valor(f, i, "observ"))), comun::logico(valor(f, i, "l_activo"))});
   }
   return registros;
+}
+
+}  // namespace
+
+db::Result<std::vector<RegistroFolios>> listar_registros(std::string_view letra) {
+  return registros_donde(letra.empty() ? db::Sql() : db::Sql(" where c.t_docum={}", letra));
+}
+
+db::Result<RegistroFolios> leer_registro(std::int64_t n_registro) {
+  db::Result<std::vector<RegistroFolios>> registros =
+      registros_donde(db::Sql(" where c.n_registro={}", n_registro));
+  if (!registros) return registros.error();
+  if (registros->empty()) return rechazo("Registro no existe");
+  return registros->front();
 }
 
 db::Result<PropuestaTimbraje> propuesta_timbraje(std::string_view letra) {

@@ -75,6 +75,8 @@ struct RegistroFolios {
 };
 // The newest 1000 registrations, of one type or (empty letter) of all.
 db::Result<std::vector<RegistroFolios>> listar_registros(std::string_view letra);
+// One registration by its id.
+db::Result<RegistroFolios> leer_registro(std::int64_t n_registro);
 
 // A range as the registration form gives it.
 struct Timbraje {

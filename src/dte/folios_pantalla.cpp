@@ -24,6 +24,7 @@ constexpr char kPictureFolio[] = "@E 999,999,999";
 
 std::vector<std::string> nombres(const std::vector<TipoFolio>& tipos) {
   std::vector<std::string> lista;
+  lista.reserve(tipos.size());
   for (const TipoFolio& tipo : tipos) lista.push_back(tipo.nombre);
   return lista;
 }
@@ -77,6 +78,7 @@ class EdicionTimbraje {
         n_registro_(n_registro) {
     form_.flags.esc_closes = true;
     armar();
+    if (n_registro_ != 0) form_.on_open = [this] { mostrar_registro(); };
   }
   bool run() {
     form_.run();
@@ -132,6 +134,30 @@ class EdicionTimbraje {
     form_.get<kit::CheckBox>("chk_vencimiento").set_checked(propuesta->con_vencimiento);
     form_.get<kit::TextBox>("txt_alerta_folios").set_number(Decimal(propuesta->alerta_folios));
     form_.get<kit::TextBox>("txt_alerta_dias").set_number(Decimal(propuesta->alerta_dias));
+    habilitar_vencimiento();
+  }
+
+  // An existing registration: its values in the fields, its type fixed.
+  void mostrar_registro() {
+    db::Result<RegistroFolios> r = leer_registro(n_registro_);
+    if (!r) {
+      kit::MSGSTOP(r.error().text);
+      form_.close();
+      return;
+    }
+    auto& combo = form_.get<kit::ComboBox>("cmb_documento");
+    for (std::size_t i = 0; i < tipos_.size(); ++i)
+      if (tipos_[i].letra == r->t_docum) combo.select(static_cast<int>(i));
+    combo.enabled = false;
+    combo.changed();
+    form_.get<kit::DatePicker>("dpk_timbraje").set_value(r->f_timbraje);
+    form_.get<kit::CheckBox>("chk_vencimiento").set_checked(r->l_vencimiento);
+    form_.get<kit::DatePicker>("dpk_vencimiento").set_value(r->f_vencim);
+    form_.get<kit::TextBox>("txt_folio_ini").set_number(Decimal(r->n_folio_ini));
+    form_.get<kit::TextBox>("txt_folio_fin").set_number(Decimal(r->n_folio_fin));
+    form_.get<kit::TextBox>("txt_alerta_folios").set_number(Decimal(r->alerta_folios));
+    form_.get<kit::TextBox>("txt_alerta_dias").set_number(Decimal(r->alerta_dias));
+    form_.get<kit::TextBox>("txt_observ").set_value(r->observ);
     habilitar_vencimiento();
   }
 

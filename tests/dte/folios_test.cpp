@@ -283,6 +283,26 @@ TEST_F(FoliosTest, LaVentanaListaLosRangosYRegistraUnoNuevo) {
   EXPECT_EQ(shown("MSGSTOP"), std::vector<std::string>{});
 }
 
+TEST_F(FoliosTest, ElFormularioDeUnRegistroExistenteLoMuestraYLoActualiza) {
+  script(
+      "window Edición de Timbraje de Ventas\n"
+      "expect-control cmb_documento Factura Electrónica\n"
+      "expect-control txt_folio_ini 1.001\n"
+      "expect-control txt_folio_fin 1.100\n"
+      "expect-control txt_alerta_folios 10\n"
+      "expect-control chk_vencimiento NO\n"
+      "set txt_folio_fin 1150\n"
+      "set txt_observ Ampliado\n"
+      "click btn_grabar\n"
+      "end-window\n"
+      "answer S\n");
+  const std::string id = scalar("select n_registro from ctacte_sii_cli where t_docum='F'");
+  EXPECT_TRUE(EDITTIMBRAJE(std::stoll(id), {{"Factura Electrónica", "F"}}));
+  EXPECT_EQ(scalar("select concat(count(*), ' ', max(n_folio_fin), ' ', max(observ)) from "
+                   "ctacte_sii_cli where t_docum='F'"),
+            "1 1150 Ampliado");
+}
+
 TEST_F(FoliosTest, LaVentanaMuestraElLogYRechazaAnularUnRegistroQueNoEsElUltimo) {
   run("insert into ctacte_sii_cli (t_docum, n_folio_ini, n_folio_fin) values ('F', 1101, 1200)");
   script(
