@@ -7,6 +7,7 @@
 #include "base/decimal.h"
 #include "base/picture.h"
 #include "base/text.h"
+#include "comun/ayuda_sistemas.h"
 #include "comun/sesion_actual.h"
 #include "dte/folios.h"
 #include "kit/console.h"
@@ -297,6 +298,8 @@ class RegistroVentana {
     armar_grilla();
     armar_pie();
     form_.keys[kit::Key::Ins] = [this] { agregar(); };
+    form_.keys[kit::ctrl(kit::Key::F6)] = [] { comun::HELP_SISTEMAS_VER("REGISTRARFOLIOS"); };
+    form_.keys[kit::alt(kit::Key::F6)] = [] { comun::HELP_SISTEMAS_CFG("REGISTRARFOLIOS"); };
     form_.on_open = [this] { refrescar(); };
   }
   void run() { form_.run(); }
