@@ -93,7 +93,7 @@ db::Result<EstadoFolio> estado_folio(std::string_view letra) {
       "left join (select c.n_folio_ini, c.n_folio_fin, d.l_vencimiento, c.f_vencim, "
       "d.alerta_folios, d.alerta_dias from ctacte_sii_cli c inner join ctacte_sii_doc d on "
       "d.t_docum=c.t_docum where c.t_docum={} and c.l_activo=1) r on r.n_folio_ini<={} and "
-      "r.n_folio_fin>={} limit 1",
+      "r.n_folio_fin>={} where p.id=1 limit 1",
       siguiente, letra, letra, siguiente, siguiente));
   if (!filas) return filas.error();
   EstadoFolio estado;
