@@ -431,6 +431,13 @@ std::string carpeta_log_dte() {
   return (documentos / "LOG_DTE").string();
 }
 
+db::Sql sentencia_guardar_xml(std::string_view letra, std::int64_t numero, std::string_view xml) {
+  return db::Sql(
+      "insert into ctacte_xml_cli set t_docum={}, n_docum={}, xml={}, copiado=false ON DUPLICATE "
+      "KEY UPDATE xml={}, copiado=false",
+      letra, numero, xml, xml);
+}
+
 db::Sql sentencia_copia_servidor(std::string_view letra, std::int64_t numero,
                                  std::string_view carpeta) {
   const std::string destino = std::string(trim(carpeta)) + "/" + nombre_archivo(letra, numero);

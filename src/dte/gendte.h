@@ -103,6 +103,10 @@ std::string nombre_archivo(std::string_view letra, std::int64_t folio);
 // user's documents folder.
 std::string carpeta_log_dte();
 
+// Keeps the text of a document's file (what GENDTE_XML returned), to be copied
+// to the server's folder later; a text kept before is replaced and copied again.
+db::Sql sentencia_guardar_xml(std::string_view letra, std::int64_t numero, std::string_view xml);
+
 // The statement that makes the database server write the stored text of a
 // document into `carpeta` unchanged (no escaping, no separators).
 db::Sql sentencia_copia_servidor(std::string_view letra, std::int64_t numero,

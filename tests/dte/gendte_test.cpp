@@ -194,6 +194,19 @@ TEST_F(CopiaServidorTest, ElArchivoDelServidorEsElTextoGuardadoByteABytePorByte)
   EXPECT_EQ(shown("MSGSTOP"), std::vector<std::string>{kErrorServidor});
 }
 
+TEST_F(CopiaServidorTest, ElArchivoDelServidorEsIgualAlArchivoLocal) {
+  Caso caso = testing::factura();
+  caso.documento.cabecera.n_docum = numero_;
+  const std::string xml = GENDTE_XML(caso.documento);
+  ASSERT_FALSE(xml.empty());
+  ASSERT_TRUE(db::query(sentencia_guardar_xml("F", numero_, xml)).ok());
+  EXPECT_TRUE(GENERARXML("F", numero_));
+  const std::string local = testing::leer_archivo(archivo(nombre_archivo("F", numero_)));
+  EXPECT_FALSE(local.empty());
+  EXPECT_EQ(testing::leer_archivo(destino()), local);
+  EXPECT_EQ(testing::esquema().errores(local), "");
+}
+
 TEST(SentenciaCopia, LaCarpetaVaEscapadaYNadaSeEscapaAlEscribir) {
   const std::string sql = sentencia_copia_servidor("F", 12, " /srv/xml/o'neil ").text();
   EXPECT_NE(sql.find("INTO DUMPFILE '/srv/xml/o\\'neil/DTE_FAC_00000012.xml'"), std::string::npos)
