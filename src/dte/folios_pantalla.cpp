@@ -7,6 +7,7 @@
 #include "base/decimal.h"
 #include "base/picture.h"
 #include "base/text.h"
+#include "base/utf8.h"
 #include "comun/ayuda_sistemas.h"
 #include "comun/sesion_actual.h"
 #include "dte/folios.h"
@@ -261,7 +262,7 @@ class AnulacionForm {
     a.ultimo = entero(form_.get<kit::TextBox>("txt_folio_fin"));
     a.fecha = form_.get<kit::DatePicker>("dpk_fecha").value();
     a.observacion = form_.get<kit::EditBox>("edt_observ").value();
-    if (a.observacion.size() > 500) a.observacion.resize(500);
+    if (utf8_length(a.observacion) > 500) a.observacion = utf8_fit(a.observacion, 500);
     if (a.t_docum.empty()) return;
     db::Result<std::string> problema = validar_anulacion(a);
     if (!problema || !problema->empty()) {
