@@ -11,6 +11,7 @@
 #include "comun/screen_fixture.h"
 #include "db/session.h"
 #include "kit/headless/script.h"
+#include "kit/windows.h"
 
 namespace ventas::dte {
 namespace {
@@ -301,6 +302,35 @@ TEST_F(FoliosTest, ElFormularioDeUnRegistroExistenteLoMuestraYLoActualiza) {
   EXPECT_EQ(scalar("select concat(count(*), ' ', max(n_folio_fin), ' ', max(observ)) from "
                    "ctacte_sii_cli where t_docum='F'"),
             "1 1150 Ampliado");
+}
+
+TEST_F(FoliosTest, ElFormularioDeAnulacionAnulaConLaClaveDelSupervisor) {
+  const kit::MasterKeyProvider anterior =
+      kit::install_master_key_provider([] { return std::string("super123"); });
+  script(
+      "window Anular Folios\n"
+      "set cmb_documento Factura Electrónica\n"
+      "expect-control txt_folio_ini 1.096\n"
+      "expect-control lbl_limite Límite: 1.100\n"
+      "set txt_folio_fin 1101\n"
+      "click btn_grabar\n"
+      "expect-message Excede máximo\n"
+      "set txt_folio_fin 1097\n"
+      "click btn_grabar\n"
+      "expect-message Ingrese motivo\n"
+      "set edt_observ Folios impresos con error\n"
+      "click btn_grabar\n"
+      "end-window\n"
+      "answer S\n"
+      "window Anular Folios\n"
+      "set txt_password super123\n"
+      "click btn_aceptar\n"
+      "end-window\n");
+  EXPECT_TRUE(ANULARFOLIOS(tipos_folio()));
+  kit::install_master_key_provider(anterior);
+  EXPECT_EQ(scalar("select count(*) from ctacte_doc_cli where c_estado='3'"), "2");
+  EXPECT_EQ(scalar("select n_factura_e from paramet"), "1097");
+  EXPECT_EQ(shown("MSGINFO2").back(), "Proceso terminado");
 }
 
 TEST_F(FoliosTest, LaVentanaMuestraElLogYRechazaAnularUnRegistroQueNoEsElUltimo) {
