@@ -24,7 +24,7 @@ class FoliosTest : public comun::testing::ScreenTest {
   void SetUp() override {
     ScreenTest::SetUp();
     run("insert into paramet set id=1, n_factura_e=1095, n_guia_e=10, l_control_folios=1, "
-        "alerta_tipo_folios='G, F', mail_alerta_folios='control@ventas.test'");
+        "alerta_tipo_folios='G, F'");
     run("insert into ctacte_sii_cli (usuario, t_docum, f_timbraje, n_folio_ini, n_folio_fin) "
         "values ('ana', 'F', '2024-01-02', 1001, 1100), ('ana', 'G', '2024-01-02', 1, 500)");
     run("insert into ctacte_sii_doc (t_docum, l_vencimiento, alerta_folios, alerta_dias) values "
@@ -35,12 +35,6 @@ class FoliosTest : public comun::testing::ScreenTest {
     db::Result<AlertaFolio> resultado = ALERTATIPOFOLIOS(letra);
     EXPECT_TRUE(resultado.ok()) << (resultado.ok() ? "" : resultado.error().text);
     return resultado.ok() ? *resultado : AlertaFolio{};
-  }
-  std::size_t correos() const {
-    std::size_t n = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(smtp.folder()))
-      n += entry.path().extension() == ".json";
-    return n;
   }
   std::vector<std::string> shown(std::string_view kind) const {
     std::vector<std::string> texts;
@@ -53,6 +47,21 @@ class FoliosTest : public comun::testing::ScreenTest {
       if (action.verb == kit::ScriptAction::Verb::Window) windows_.add_block(action.window);
       if (action.verb == kit::ScriptAction::Verb::Answer) windows_.add_answer(action.text);
     }
+  }
+};
+
+// The alert mail goes to a local SMTP server.
+class FoliosCorreoTest : public FoliosTest {
+ protected:
+  void SetUp() override {
+    FoliosTest::SetUp();
+    run("update paramet set mail_alerta_folios='control@ventas.test'");
+  }
+  std::size_t correos() const {
+    std::size_t n = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(smtp.folder()))
+      n += entry.path().extension() == ".json";
+    return n;
   }
 
   comun::testing::PeerProcess smtp{"smtp_peer.py", {kCuenta, kClave}};
@@ -69,7 +78,6 @@ TEST_F(FoliosTest, QuedanCincoFoliosYElSiguienteSePuedeUsar) {
 }
 
 TEST_F(FoliosTest, LaRevisionEsUnaSolaConsulta) {
-  run("update paramet set mail_alerta_folios=''");
   const std::uint64_t antes = db::oServer()->statement_count();
   EXPECT_TRUE(alerta("F").utilizable);
   EXPECT_EQ(db::oServer()->statement_count() - antes, 1u);
@@ -106,7 +114,7 @@ TEST_F(FoliosTest, RangoVencidoYDiasPorVencer) {
             "Documento tipo: FACTURA ==> Quedan 12 días para que siguiente folio venza\r\n\r\n");
 }
 
-TEST_F(FoliosTest, UnaAlertaPorDiaEnviaCorreo) {
+TEST_F(FoliosCorreoTest, UnaAlertaPorDiaEnviaCorreo) {
   EXPECT_TRUE(alerta("F").correo_enviado);
   EXPECT_EQ(correos(), 1u);
   // The same day: the message again, no second mail.
@@ -119,7 +127,7 @@ TEST_F(FoliosTest, UnaAlertaPorDiaEnviaCorreo) {
 }
 
 TEST_F(FoliosTest, LaListaDeTiposSeLeeSinBlancosYUnTipoNoListadoPasa) {
-  run("update paramet set n_guia_e=500, mail_alerta_folios=''");
+  run("update paramet set n_guia_e=500");
   db::Result<ControlFolios> control = control_folios("F");
   ASSERT_TRUE(control.ok());
   EXPECT_TRUE(control->permitido);
@@ -140,7 +148,7 @@ TEST_F(FoliosTest, LaListaDeTiposSeLeeSinBlancosYUnTipoNoListadoPasa) {
   EXPECT_EQ(control->mensajes, "");
 }
 
-TEST_F(FoliosTest, ValidacionDelTimbraje) {
+TEST(Timbraje, ValidacionEnOrden) {
   Timbraje base;
   base.t_docum = "F";
   base.f_timbraje = *Date::from_ymd(2024, 5, 1);
