@@ -250,10 +250,17 @@ db::Result<AlertaFolio> ALERTATIPOFOLIOS(std::string_view letra) {
   if (alerta.mensaje.empty() || estado->destinatarios.empty()) return alerta;
   db::Result<bool> reclamado = reclamar_correo_del_dia(letra);
   if (!reclamado) return reclamado.error();
-  if (*reclamado) {
-    alerta.correo_enviado =
-        comun::ENVIARMAIL("", "", "", "", estado->destinatarios, "CONTROL DE FOLIOS DE VENTAS",
-                          texto_correo_alerta(letra, estado->siguiente, avisos));
+  if (!*reclamado) return alerta;
+  alerta.correo_enviado =
+      comun::ENVIARMAIL("", "", "", "", estado->destinatarios, "CONTROL DE FOLIOS DE VENTAS",
+                        texto_correo_alerta(letra, estado->siguiente, avisos));
+  // A mail that did not go leaves today unclaimed, so the next check tries again.
+  if (!alerta.correo_enviado) {
+    db::Result<db::RowSet> liberado = db::query(db::Sql(
+        "update ctacte_sii_doc set mail_ultima_alerta=date_sub(curdate(), interval 1 day) where "
+        "t_docum={}",
+        letra));
+    if (!liberado) return liberado.error();
   }
   return alerta;
 }
@@ -452,6 +459,10 @@ db::Result<bool> anular_folios(const AnulacionFolios& a, std::string_view usuari
   if (!hecho) return db::Error{falla.error_number, falla.error};
   avisar_anulacion(a, usuario, empresa);
   return true;
+}
+
+Operador operador_actual() {
+  return {comun::sesion().cod_usuario, comun::sesion().empresa};
 }
 
 db::Result<std::string> log_folios() {

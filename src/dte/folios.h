@@ -132,6 +132,13 @@ db::Result<bool> anular_folios(const AnulacionFolios& anulacion, std::string_vie
 // The folio log; empty when none.
 db::Result<std::string> log_folios();
 
+// Who registers or annuls: the session's user and company name.
+struct Operador {
+  std::string usuario;
+  std::string empresa;
+};
+Operador operador_actual();
+
 // --- Screens (folios_pantalla.cpp) ---
 
 // The check with its message box (20 seconds); whether the document may start.

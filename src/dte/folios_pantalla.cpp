@@ -9,7 +9,6 @@
 #include "base/text.h"
 #include "base/utf8.h"
 #include "comun/ayuda_sistemas.h"
-#include "comun/sesion_actual.h"
 #include "dte/folios.h"
 #include "kit/console.h"
 #include "kit/form.h"
@@ -188,7 +187,7 @@ class EdicionTimbraje {
         "Confirma registrar nuevos folios de " + nombre_tipo_folio(t.t_docum) + " desde Nº " +
         std::to_string(t.n_folio_ini) + " hasta Nº " + std::to_string(t.n_folio_fin);
     if (!kit::CONFIRMAWIN(pregunta)) return;
-    db::Result<bool> hecho = grabar_timbraje(t, comun::sesion().cod_usuario);
+    db::Result<bool> hecho = grabar_timbraje(t, operador_actual().usuario);
     if (!hecho) {
       kit::MSGSTOP(hecho.error().text);
       return;
@@ -273,7 +272,7 @@ class AnulacionForm {
                                  " hasta " + std::to_string(a.ultimo) + " con fecha " +
                                  a.fecha.dmy();
     if (!kit::CONFIRMAWIN(pregunta) || !kit::WINPASSROOT("Anular Folios")) return;
-    db::Result<bool> hecho = anular_folios(a, comun::sesion().cod_usuario, comun::sesion().empresa);
+    db::Result<bool> hecho = anular_folios(a, operador_actual().usuario, operador_actual().empresa);
     if (!hecho) {
       kit::MSGSTOP(hecho.error().text);
       return;

@@ -126,6 +126,16 @@ TEST_F(FoliosCorreoTest, UnaAlertaPorDiaEnviaCorreo) {
             "1");
 }
 
+TEST_F(FoliosCorreoTest, UnCorreoQueNoSalioSeIntentaEnLaSiguienteRevision) {
+  run("update paramet set desactivar_envios_mail=1");
+  EXPECT_FALSE(alerta("F").correo_enviado);
+  EXPECT_EQ(scalar("select mail_ultima_alerta<curdate() from ctacte_sii_doc where t_docum='F'"),
+            "1");
+  run("update paramet set desactivar_envios_mail=0");
+  EXPECT_TRUE(alerta("F").correo_enviado);
+  EXPECT_EQ(correos(), 1u);
+}
+
 TEST_F(FoliosTest, LaListaDeTiposSeLeeSinBlancosYUnTipoNoListadoPasa) {
   run("update paramet set n_guia_e=500");
   db::Result<ControlFolios> control = control_folios("F");
