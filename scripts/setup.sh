@@ -13,7 +13,7 @@ PACKAGES=(
   mariadb-server mariadb-client libmariadb-dev
   qt6-base-dev qt6-qpa-plugins qt6-charts-dev libgl-dev fonts-dejavu-core
   libcurl4-openssl-dev nlohmann-json3-dev libxlsxwriter-dev liblua5.4-dev
-  libfmt-dev libpugixml-dev libzip-dev
+  libfmt-dev libpugixml-dev libzip-dev libxml2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libxml2-utils python3-aiosmtpd openssl poppler-utils
   xvfb xauth

@@ -14,7 +14,7 @@ INSERT INTO paramet SET
   n_boleta = 0, n_guia = 0, n_factura = 0, n_credito = 0, n_debito = 0,
   n_pedido = 0, n_pago_cli = 2500,
   l_control_folios = 1,
-  alerta_tipo_folios = '33,34,39,52,56,61',
+  alerta_tipo_folios = 'G,F,H,J,C,D',
   carpeta_doc_elect = 'dte',
   carpeta_doc_elect_2 = 'dte/copias',
   carpeta_xml_dte = 'dte/xml',
@@ -171,3 +171,17 @@ INSERT INTO provee (codigo_pr, sucur_pr, nombre_pr, giro_pr, direcc_pr, comuna_p
 
 -- Dollar rate of the demo's first day.
 INSERT INTO cambios (codigo_c, fecha_c, valor_c) VALUES (2, '2026-12-01', 941.52);
+
+-- Folio ranges the tax service authorised, each holding the type's next folio,
+-- and their alert settings.
+INSERT INTO ctacte_sii_cli (usuario, momento, t_docum, f_timbraje, f_vencim, n_folio_ini,
+                            n_folio_fin, observ, l_activo) VALUES
+  ('demo', '2026-01-05 10:15:00', 'G', '2026-01-05', '2027-01-05', 1001, 2000, 'Resolución 2026-001', 1),
+  ('demo', '2026-01-05 10:20:00', 'F', '2026-01-05', '2027-01-05', 5001, 6000, 'Resolución 2026-002', 1),
+  ('demo', '2026-01-05 10:25:00', 'H', '2026-01-05', '2027-01-05', 1, 500, 'Resolución 2026-003', 1),
+  ('demo', '2026-01-05 10:30:00', 'J', '2026-01-05', '2027-01-05', 10001, 20000, 'Resolución 2026-004', 1),
+  ('demo', '2026-01-05 10:35:00', 'C', '2026-01-05', '2027-01-05', 501, 1000, 'Resolución 2026-005', 1),
+  ('demo', '2026-01-05 10:40:00', 'D', '2026-01-05', '2027-01-05', 1, 200, 'Resolución 2026-006', 1);
+INSERT INTO ctacte_sii_doc (t_docum, l_vencimiento, alerta_folios, alerta_dias) VALUES
+  ('G', 1, 50, 15), ('F', 1, 50, 15), ('H', 1, 20, 15), ('J', 1, 500, 15), ('C', 1, 30, 15),
+  ('D', 1, 10, 15);

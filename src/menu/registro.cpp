@@ -2,6 +2,7 @@
 
 #include "admin/menu.h"
 #include "ctacte/menu.h"
+#include "dte/menu.h"
 #include "maestros/menu.h"
 
 namespace ventas::menu {
@@ -9,6 +10,7 @@ namespace ventas::menu {
 void registrar_menus() {
   admin::registrar_menu();
   ctacte::registrar_menu();
+  dte::registrar_menu();
   maestros::registrar_menu();
 }
 
