@@ -11,6 +11,7 @@
 #include "base/settings.h"
 #include "base/text.h"
 #include "comun/consulta.h"
+#include "comun/contexto.h"
 #include "comun/sesion_actual.h"
 #include "db/query.h"
 #include "documentos/tipos.h"
@@ -419,12 +420,8 @@ std::string nombre_archivo(std::string_view letra, std::int64_t folio) {
 }
 
 std::string carpeta_log_dte() {
-  try {
-    std::string configurada = Settings::load_default().get("carpetas", "log_dte");
-    if (!configurada.empty()) return configurada;
-  } catch (const SettingsError&) {
-    // No settings file: the default folder.
-  }
+  std::string configurada = comun::ajustes().get("carpetas", "log_dte");
+  if (!configurada.empty()) return configurada;
   const char* casa = std::getenv("HOME");
   const std::filesystem::path documentos =
       casa && *casa ? std::filesystem::path(casa) / "Documentos" : std::filesystem::path(".");
