@@ -40,6 +40,17 @@ struct Movimiento {
   friend bool operator==(const Movimiento&, const Movimiento&) = default;
 };
 
+// One open document of a counterpart as the payment and application screens
+// list it: its keys, dates, amount and unsigned balance.
+struct DocumentoAbierto {
+  std::string tipo;
+  Numero numero = 0;
+  Date emision;
+  Date vencim;
+  Decimal importe;
+  Decimal saldo;
+};
+
 class CTACTE {
  public:
   static constexpr char cTablaCompensacion[] = "ctacte_compensacion";
@@ -121,6 +132,15 @@ class CTACTE {
   // first failure, already shown.
   bool reorganizar_cuentas(std::string_view rut, std::string_view sucursal, int anio,
                            const std::function<void(int hechos, int total)>& avance = {});
+
+  // The counterpart's confirmed documents flagged open, each with its balance,
+  // in due-date, type and number order: one statement however many there are.
+  db::Result<std::vector<DocumentoAbierto>> documentos_abiertos(std::string_view rut,
+                                                                std::string_view sucursal);
+
+  // The payment entry (pagos_pantalla.cpp): one value spread over the open
+  // debits, written on the final F8 (grabar_pago, ctacte/pagos.h).
+  void IngresarPago(std::string_view rut, std::string_view sucursal, Date fecha = {});
 
   // States and names.
   static bool EsDebito(std::string_view tipo);
@@ -236,6 +256,8 @@ class CTACTE_CLI : public CTACTE {
   std::string vendedorCli(std::string_view rut, std::string_view sucursal);
   // The main menu's "Reorganizar Cuentas", after its own confirmation.
   void REORGANIZACTACTE();
+  // Asks a client and a date, and enters its payment, until Esc.
+  void PantallaIngresarPagos();
 };
 
 class CTACTE_PRO : public CTACTE {
@@ -245,6 +267,7 @@ class CTACTE_PRO : public CTACTE {
   using RutYFechas = CTACTE_CLI::RutYFechas;
   RutYFechas Pantalla_GetRut(std::string_view etiqueta1 = {}, Date fecha1 = {},
                              std::string_view etiqueta2 = {}, Date fecha2 = {});
+  void PantallaIngresarPagos();
 };
 
 // The main menu's entry: reorganises the client ledger for a year it asks.

@@ -50,6 +50,10 @@ std::optional<std::int64_t> numero_pendiente(db::Transaction& tx) {
   return -*numero;
 }
 
+std::optional<std::int64_t> numero_pago(db::Transaction& tx) {
+  return avanzar_contador(tx, "n_pago_cli", db::Sql());
+}
+
 std::optional<std::int64_t> numero_siguiente_del_tipo(db::Transaction& tx, std::string_view letra) {
   // Locking the parameter row (not the documents' index range) queues the
   // takers without the gap-lock deadlocks of an empty range.
