@@ -10,6 +10,7 @@ void registrar_menu() {
   kit::registrar_entrada("Reorganizar Cuentas", [] {
     if (kit::CONFIRMA("Reorganizar Cuentas Corrientes")) REORGANIZACTACTE();
   });
+  kit::registrar_entrada("Ingresar pagos", [] { CTACTE_CLI().PantallaIngresarPagos(); });
 }
 
 }  // namespace ventas::ctacte

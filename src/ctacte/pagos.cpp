@@ -7,6 +7,7 @@
 #include "base/picture.h"
 #include "base/text.h"
 #include "comun/consulta.h"
+#include "comun/sesion_actual.h"
 #include "db/query.h"
 #include "db/record.h"
 #include "db/session.h"
@@ -311,6 +312,7 @@ db::Result<Numero> grabar_pago(const CTACTE& libro, std::string_view rut, std::s
                                const PagoEnCurso& pago, std::string_view usuario) {
   db::Server* server = db::oServer().get();
   if (!server) return db::Error{0, std::string("Error:;") + db::kNoConnection};
+  const std::string quien = usuario.empty() ? comun::sesion().cod_usuario : std::string(usuario);
   Numero numero = 0;
   std::optional<db::Error> error;
   db::TransactionFailure fallo;
@@ -325,7 +327,7 @@ db::Result<Numero> grabar_pago(const CTACTE& libro, std::string_view rut, std::s
         }
         numero = *tomado;
         Grabacion grabacion(tx, libro, rut, sucursal);
-        if (escribir_pago(grabacion, libro, numero, pago, usuario)) return db::Outcome::Commit;
+        if (escribir_pago(grabacion, libro, numero, pago, quien)) return db::Outcome::Commit;
         error = grabacion.error;
         return db::Outcome::Rollback;
       },

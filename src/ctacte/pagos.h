@@ -136,8 +136,9 @@ class PagoEnCurso {
 // (client ledger, cheque) the cheque twin, then an application to every
 // document this payment reached and the open flag of each. Stops at the first
 // failure and takes everything back. The payment's number, or the message to
-// show ("Error:;" and the server's text, or kNoActualizaPago).
+// show ("Error:;" and the server's text, or kNoActualizaPago). The rows carry
+// `usuario`, by default the session's user.
 db::Result<Numero> grabar_pago(const CTACTE& libro, std::string_view rut, std::string_view sucursal,
-                               const PagoEnCurso& pago, std::string_view usuario);
+                               const PagoEnCurso& pago, std::string_view usuario = {});
 
 }  // namespace ventas::ctacte
