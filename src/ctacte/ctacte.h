@@ -141,6 +141,9 @@ class CTACTE {
   // The payment entry (pagos_pantalla.cpp): one value spread over the open
   // debits, written on the final F8 (grabar_pago, ctacte/pagos.h).
   void IngresarPago(std::string_view rut, std::string_view sucursal, Date fecha = {});
+  // The credit application (aplicar_pantalla.cpp): open credits paired with
+  // open debits, written on F8 with applications dated `fecha`.
+  void MenuAplicarDocum(std::string_view rut, std::string_view sucursal, Date fecha = {});
 
   // States and names.
   static bool EsDebito(std::string_view tipo);
@@ -258,6 +261,8 @@ class CTACTE_CLI : public CTACTE {
   void REORGANIZACTACTE();
   // Asks a client and a date, and enters its payment, until Esc.
   void PantallaIngresarPagos();
+  // Asks a client and a date, and pairs its credits with its debits, until Esc.
+  void PantallaAplicarDocum();
 };
 
 class CTACTE_PRO : public CTACTE {
@@ -268,6 +273,7 @@ class CTACTE_PRO : public CTACTE {
   RutYFechas Pantalla_GetRut(std::string_view etiqueta1 = {}, Date fecha1 = {},
                              std::string_view etiqueta2 = {}, Date fecha2 = {});
   void PantallaIngresarPagos();
+  void PantallaAplicarDocum();
 };
 
 // The main menu's entry: reorganises the client ledger for a year it asks.

@@ -11,6 +11,7 @@ void registrar_menu() {
     if (kit::CONFIRMA("Reorganizar Cuentas Corrientes")) REORGANIZACTACTE();
   });
   kit::registrar_entrada("Ingresar pagos", [] { CTACTE_CLI().PantallaIngresarPagos(); });
+  kit::registrar_entrada("Aplicar documentos", [] { CTACTE_CLI().PantallaAplicarDocum(); });
 }
 
 }  // namespace ventas::ctacte

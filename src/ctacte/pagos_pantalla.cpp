@@ -11,6 +11,7 @@
 #include "base/picture.h"
 #include "base/text.h"
 #include "ctacte/ctacte.h"
+#include "ctacte/internal/contraparte.h"
 #include "ctacte/pagos.h"
 #include "kit/console.h"
 #include "kit/gets.h"
@@ -368,17 +369,6 @@ class PantallaPago {
   std::vector<std::string> originales_;
 };
 
-template <class Libro>
-void pantalla_ingresar_pagos(Libro& libro) {
-  while (true) {
-    typename Libro::RutYFechas elegido = libro.Pantalla_GetRut("Fecha");
-    if (!elegido.rut) return;
-    // Every counterpart at once means nothing to a payment: ask again.
-    if (trim(*elegido.rut).empty()) continue;
-    libro.IngresarPago(*elegido.rut, elegido.sucursal, elegido.fecha1);
-  }
-}
-
 }  // namespace
 
 void CTACTE::IngresarPago(std::string_view rut, std::string_view sucursal, Date fecha) {
@@ -401,11 +391,13 @@ void CTACTE::IngresarPago(std::string_view rut, std::string_view sucursal, Date 
 }
 
 void CTACTE_CLI::PantallaIngresarPagos() {
-  pantalla_ingresar_pagos(*this);
+  detail::por_contraparte(*this, [this](const std::string& rut, const std::string& sucursal,
+                                        Date fecha) { IngresarPago(rut, sucursal, fecha); });
 }
 
 void CTACTE_PRO::PantallaIngresarPagos() {
-  pantalla_ingresar_pagos(*this);
+  detail::por_contraparte(*this, [this](const std::string& rut, const std::string& sucursal,
+                                        Date fecha) { IngresarPago(rut, sucursal, fecha); });
 }
 
 }  // namespace ventas::ctacte
