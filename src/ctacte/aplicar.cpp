@@ -3,12 +3,10 @@
 
 #include <algorithm>
 
-#include "base/notify.h"
 #include "base/picture.h"
 #include "comun/consulta.h"
+#include "ctacte/internal/transaccion.h"
 #include "db/query.h"
-#include "db/session.h"
-#include "db/transaction.h"
 
 namespace ventas::ctacte {
 
@@ -88,10 +86,6 @@ std::string AplicacionEnCurso::linea(const LineaAplicar& linea, bool restante) {
 
 namespace {
 
-bool reintentable(unsigned error_number) {
-  return error_number == db::kDeadlock || error_number == db::kLockWaitTimeout;
-}
-
 // Every document of the pairs, locked until the save ends.
 bool bloquear(db::Transaction& tx, const CTACTE& libro, std::string_view rut,
               std::string_view sucursal, const std::vector<AplicacionPendiente>& pendientes) {
@@ -111,35 +105,19 @@ bool bloquear(db::Transaction& tx, const CTACTE& libro, std::string_view rut,
 
 bool grabar_aplicaciones(CTACTE& libro, std::string_view rut, std::string_view sucursal,
                          const AplicacionEnCurso& aplicacion, Date fecha) {
-  db::Server* server = db::oServer().get();
-  if (!server) {
-    notify::alert(std::string("Error:;") + db::kNoConnection);
-    return false;
-  }
-  bool mostrado = false;
-  db::TransactionFailure fallo;
-  const bool hecho = db::run_transaction(
-      *server,
-      [&](db::Transaction& tx) {
-        mostrado = false;
-        CTACTE::EnTransaccion dentro(libro, tx);
-        if (!bloquear(tx, libro, rut, sucursal, aplicacion.pendientes()))
-          return db::Outcome::Rollback;
-        for (const AplicacionPendiente& par : aplicacion.pendientes()) {
-          if (par.importe.is_zero()) continue;
-          // A refusal or a failed statement has told the user itself.
-          if (!libro.AplicarDocum(rut, sucursal, par.tipo_credito, par.numero_credito,
-                                  par.tipo_debito, par.numero_debito, par.importe, fecha)) {
-            mostrado = true;
-            return db::Outcome::Rollback;
-          }
-        }
-        return db::Outcome::Commit;
-      },
-      &fallo);
-  if (!hecho && !fallo.error.empty() && (!mostrado || reintentable(fallo.error_number)))
-    notify::alert("Error:;" + fallo.error);
-  return hecho;
+  return detail::en_transaccion(libro, [&](db::Transaction& tx, bool& mostrado) {
+    if (!bloquear(tx, libro, rut, sucursal, aplicacion.pendientes())) return false;
+    for (const AplicacionPendiente& par : aplicacion.pendientes()) {
+      if (par.importe.is_zero()) continue;
+      // A refusal or a failed statement has told the user itself.
+      if (!libro.AplicarDocum(rut, sucursal, par.tipo_credito, par.numero_credito, par.tipo_debito,
+                              par.numero_debito, par.importe, fecha)) {
+        mostrado = true;
+        return false;
+      }
+    }
+    return true;
+  });
 }
 
 }  // namespace ventas::ctacte

@@ -144,6 +144,12 @@ class CTACTE {
   // The credit application (aplicar_pantalla.cpp): open credits paired with
   // open debits, written on F8 with applications dated `fecha`.
   void MenuAplicarDocum(std::string_view rut, std::string_view sucursal, Date fecha = {});
+  // The application detail of one document (detalle_pantalla.cpp): Enter
+  // removes an application or a compensation, and on the document's own line
+  // (with `permitirDiferencia`) closes what is left of it. Always false.
+  bool MenuDesAplicarDocum(std::string_view rut, std::string_view sucursal, std::string_view tipo,
+                           Numero numero, bool permitirEliminar = true,
+                           bool permitirDiferencia = false);
 
   // States and names.
   static bool EsDebito(std::string_view tipo);

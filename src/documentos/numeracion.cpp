@@ -64,6 +64,20 @@ std::optional<std::int64_t> numero_siguiente_del_tipo(db::Transaction& tx, std::
                                  letra));
 }
 
+std::optional<std::int64_t> numero_siguiente_de(db::Transaction& tx, std::string_view letras,
+                                                std::string_view tabla) {
+  db::QueryResult bloqueo = tx.query(db::Sql("select id from paramet where id=1 for update"));
+  if (bloqueo.NetErr() || bloqueo.LastRec() != 1) return std::nullopt;
+  db::Sql lista;
+  for (char letra : letras) {
+    if (!lista.text().empty()) lista += db::Sql(",");
+    lista += db::Sql("{}", std::string(1, letra));
+  }
+  return leer_numero(tx, db::Sql("select greatest(coalesce(max(n_docum), 0), 0) + 1 from {} "
+                                 "where t_docum in ({}) for update",
+                                 db::QualifiedName(std::string(tabla)), lista));
+}
+
 bool numeracion_manual() {
   db::Result<db::RowSet> filas = db::query(db::Sql("select num_fac_manual from paramet"));
   return filas && !filas->rows.empty() && filas->rows[0][0].as_bool();

@@ -48,6 +48,11 @@ std::optional<std::int64_t> numero_pago(db::Transaction& tx);
 // parameter row is locked until the transaction ends, so takers queue up and
 // each sees the rows the one before it wrote.
 std::optional<std::int64_t> numero_siguiente_del_tipo(db::Transaction& tx, std::string_view letra);
+// The same rule in the ledger table `tabla` ("ctacte_doc_pro" too), over the
+// letters that share one sequence ("+-" for the difference records); 1 when
+// there is none or the highest is negative.
+std::optional<std::int64_t> numero_siguiente_de(db::Transaction& tx, std::string_view letras,
+                                                std::string_view tabla);
 
 // --- The hand-typed number (paramet.num_fac_manual) ---
 
