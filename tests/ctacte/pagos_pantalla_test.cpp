@@ -142,6 +142,49 @@ TEST_F(PantallaPagosTest, CreditsAndGuidesTakeNoPayment) {
   EXPECT_TRUE(was_shown("No se puede aplicar pago sobre este documento"));
 }
 
+TEST_F(PantallaPagosTest, EnterEditsTheValue) {
+  documento("F", 10, 80000, "2024-06-30");  // nothing overdue: 0 proposed
+  key(Key::Enter);
+  key(Key::Ins);
+  key(Key::Down);
+  key(Key::Down);
+  key(Key::Enter);  // "Vale Vista"
+  key(Key::Enter);  // a blank bank is not taken
+  type("Banco Chile\nVV-1\n\n");
+  key(Key::Enter);  // an amount of 0 is not taken either
+  type("30000\n");
+  when_waiting(contiene("Vale Vista          30.000"));
+  key(Key::Enter);  // the same fields again, the amount corrected
+  type("\n\n\n45000\n");
+  when_waiting(contiene("Vale Vista          45.000"));
+  when_waiting(contiene("Deuda Final         35.000"));
+  keys({Key::F8, Key::F8});
+  type("S");
+  cli.IngresarPago(kCliente, "01");
+  EXPECT_EQ(fila("select concat_ws('/', t_valor, d_banco, n_cheque, f_cheque) from ctacte_pag_cli"),
+            "3/Banco Chile/VV-1/2024-05-20");
+  EXPECT_EQ(fila("select concat_ws('/', n_importe, l_consaldo) from ctacte_doc_cli where "
+                 "t_docum='P'"),
+            "45000/1");
+}
+
+TEST_F(PantallaPagosTest, DelRemovesTheValue) {
+  key(Key::Ins);
+  key(Key::Enter);
+  type("1000\n");
+  key(Key::Del);
+  when_waiting(contiene("Total Pagos              0"));
+  key(Key::F8);
+  let_message_pass();
+  key(Key::Esc);
+  type("N");  // stays
+  key(Key::Esc);
+  type("S");
+  cli.IngresarPago(kCliente, "01");
+  EXPECT_TRUE(was_shown(kSinPagos));
+  EXPECT_EQ(fila("select count(*) from ctacte_doc_cli"), "0");
+}
+
 // A client with nothing open can still pay on account.
 TEST_F(PantallaPagosTest, FromTheMainMenuAClientWithNothingOpen) {
   ctacte::registrar_menu();
