@@ -75,6 +75,7 @@ class PantallaAplicar {
  private:
   static std::vector<std::string> lineas(const std::vector<LineaAplicar>& lado) {
     std::vector<std::string> textos;
+    textos.reserve(lado.size());
     for (const LineaAplicar& linea : lado) textos.push_back(AplicacionEnCurso::linea(linea, true));
     return textos;
   }

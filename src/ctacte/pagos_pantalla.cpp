@@ -119,6 +119,7 @@ std::optional<std::string> elegir_tipo() {
   mensajes("- Ingreso de valor -",
            "[↑][↓]    [Enter] Selecciona tipo de valor    [Escape] Cancela");
   std::vector<std::string> nombres;
+  nombres.reserve(kTiposValor.size());
   for (const TipoValor& tipo : kTiposValor) nombres.push_back(" " + std::string(tipo.nombre));
   kit::BOX(9, 30, 16, 46);
   const int elegido = kit::choose_from_list({10, 31, 15, 45}, nombres);
@@ -327,13 +328,11 @@ class PantallaPago {
       kit::MSGBOX2(paso.rechazo);
       return;
     }
-    if (paso.tipo == Diferencia::PagadoDeMas &&
-        kit::CONFIRMA("Confirma crear cuenta de diferencia (pagado de más)")) {
+    if (paso.tipo == Diferencia::Ninguna) return;
+    if (kit::CONFIRMA(paso.tipo == Diferencia::PagadoDeMas
+                          ? "Confirma crear cuenta de diferencia (pagado de más)"
+                          : "Confirma crear cuenta de diferencia (pagado de menos)"))
       pago_.crear_diferencia(i);
-    } else if (paso.tipo == Diferencia::PagadoDeMenos &&
-               kit::CONFIRMA("Confirma crear cuenta de diferencia (pagado de menos)")) {
-      pago_.crear_diferencia(i);
-    }
   }
 
   void saldos_originales() {
