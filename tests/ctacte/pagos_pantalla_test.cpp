@@ -185,6 +185,21 @@ TEST_F(PantallaPagosTest, DelRemovesTheValue) {
   EXPECT_EQ(fila("select count(*) from ctacte_doc_cli"), "0");
 }
 
+// The compensation's reference is read through its mask (upper-cased; the
+// dash is the mask's literal, not stored), and the typed texts reach the
+// database as typed, quotes included.
+TEST_F(PantallaPagosTest, ACompensationWithItsReference) {
+  key(Key::Ins);
+  keys({Key::End, Key::Enter});  // "Compensación", last of the kinds
+  when_waiting(contiene("Ingrese detalle de la conciliación       [Escape] Cancela"));
+  type("Cruce O'Brien\nabc12345\n2000\n");
+  keys({Key::F8, Key::F8});
+  type("S");
+  cli.IngresarPago(kCliente, "01");
+  EXPECT_EQ(fila("select concat_ws('/', t_valor, d_banco, n_cheque) from ctacte_pag_cli"),
+            "6/Cruce O'Brien/ABC12345");
+}
+
 // A client with nothing open can still pay on account.
 TEST_F(PantallaPagosTest, FromTheMainMenuAClientWithNothingOpen) {
   ctacte::registrar_menu();
