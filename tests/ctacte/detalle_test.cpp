@@ -112,14 +112,16 @@ TEST_F(DetalleTest, ADifferenceRecordClosesThreeThousandAndBlocksOtherRemovals) 
 TEST_F(DetalleTest, TheDifferenceRecordWrittenWithItsApplication) {
   documento("F", 10, 10000);
   documento("P", 1, 7000);
+  documento("-", -4, 10);  // a negative highest number starts the sequence at 1
   aplicacion("P", 1, "F", 10, 7000);
   key(Key::Enter);
   type("S");
   key(Key::Esc);
   detalle();
-  EXPECT_EQ(scalar("select concat_ws('/', n_docum, n_importe, l_consaldo, c_estado, c_usuario, "
-                   "f_emision=curdate()) from ctacte_doc_cli where t_docum='-'"),
-            "1/3000/0/2/ana/1");
+  EXPECT_EQ(scalar("select group_concat(concat_ws('/', n_docum, n_importe, l_consaldo, c_estado, "
+                   "c_usuario, f_emision=curdate()) order by n_docum) from ctacte_doc_cli where "
+                   "t_docum='-'"),
+            "-4/10/1/2//0,1/3000/0/2/ana/1");
   EXPECT_EQ(scalar("select concat_ws('/', t_docum, n_docum, t_docum_rel, n_docum_rel, n_importe) "
                    "from ctacte_apl_cli where t_docum='-'"),
             "-/1/F/10/3000");
