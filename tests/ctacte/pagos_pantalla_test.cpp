@@ -84,6 +84,29 @@ TEST_F(PantallaPagosTest, CashPartlyAppliedToAnInvoice) {
   EXPECT_EQ(fila("select l_consaldo from ctacte_doc_cli where t_docum='F'"), "1");
 }
 
+// A failed save leaves the application step as it was, to be tried again.
+TEST_F(PantallaPagosTest, AFailedSaveKeepsTheFigures) {
+  documento("F", 10, 80000, "2024-05-01");
+  run("create trigger sin_aplicar before insert on ctacte_apl_cli for each row "
+      "signal sqlstate '45000' set message_text='aplicaciones cerradas'");
+  key(Key::Enter);
+  valor_en_efectivo("80000");
+  key(Key::F8);
+  type("\n50000\n");
+  key(Key::F8);
+  type("S");
+  when_waiting(contiene("FACTURA            10         30.000"));
+  when_waiting(contiene("Disponible          30.000"));
+  key(Key::Esc);
+  type("S");
+  key(Key::Esc);
+  type("S");
+  cli.IngresarPago(kCliente, "01");
+  EXPECT_TRUE(was_shown("Error:;aplicaciones cerradas"));
+  EXPECT_EQ(fila("select count(*) from ctacte_doc_cli where t_docum='P'"), "0");
+  EXPECT_EQ(fila("select n_pago_cli from paramet"), "2500");
+}
+
 TEST_F(PantallaPagosTest, DelUndoesAnUnderPaymentAndEscapeWritesNothing) {
   documento("F", 10, 1000, "2024-05-01");
   documento("F", 11, 400, "2024-05-02");
