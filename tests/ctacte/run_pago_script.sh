@@ -3,23 +3,24 @@
 # server's demo group (tests/sesion/run_script.sh), with the demo client's
 # account in company 007 emptied and the payment counter at 2500 first, and the
 # client's balance read from the database afterwards. The account is emptied
-# again at the end, so the demo stays as loaded.
+# and the counter put back at the end, so the demo stays as it was.
 set -euo pipefail
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 ROOT=$(cd "$HERE/../.." && pwd)
 client_cnf=$VENTAS_TEST_DB_DIR/client.cnf
 rut='76123456-0'
 sql() { mariadb --defaults-file="$client_cnf" --batch --skip-column-names tarvos -e "$1"; }
-empty_account() {
+empty_account() { # empty_account COUNTER
   sql "delete from ctacte_pag_cli where n_docum in (select n_docum from ctacte_doc_cli
          where rut='$rut' and t_docum='P');
        delete from ctacte_apl_cli where rut='$rut';
        delete from ctacte_doc_cli where rut='$rut';
-       update paramet set n_pago_cli=2500"
+       update paramet set n_pago_cli=$1"
 }
 VENTAS_CONF="$ROOT/ventas.conf" "$ROOT/scripts/load_demo.sh" "$client_cnf" >/dev/null
-empty_account
-trap empty_account EXIT
+counter=$(sql "select n_pago_cli from paramet")
+empty_account 2500
+trap 'empty_account "$counter"' EXIT
 "$ROOT/tests/sesion/run_script.sh" "$1" "$2"
 # The signed balance of every confirmed document of the client, as the ledger
 # computes it: amount less own-side applications, debits up and credits down.
