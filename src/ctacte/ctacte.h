@@ -40,6 +40,17 @@ struct Movimiento {
   friend bool operator==(const Movimiento&, const Movimiento&) = default;
 };
 
+// One open document of a counterpart as the payment and application screens
+// list it: its keys, dates, amount and unsigned balance.
+struct DocumentoAbierto {
+  std::string tipo;
+  Numero numero = 0;
+  Date emision;
+  Date vencim;
+  Decimal importe;
+  Decimal saldo;
+};
+
 class CTACTE {
  public:
   static constexpr char cTablaCompensacion[] = "ctacte_compensacion";
@@ -121,6 +132,24 @@ class CTACTE {
   // first failure, already shown.
   bool reorganizar_cuentas(std::string_view rut, std::string_view sucursal, int anio,
                            const std::function<void(int hechos, int total)>& avance = {});
+
+  // The counterpart's confirmed documents flagged open, each with its balance,
+  // in due-date, type and number order: one statement however many there are.
+  db::Result<std::vector<DocumentoAbierto>> documentos_abiertos(std::string_view rut,
+                                                                std::string_view sucursal);
+
+  // The payment entry (pagos_pantalla.cpp): one value spread over the open
+  // debits, written on the final F8 (grabar_pago, ctacte/pagos.h).
+  void IngresarPago(std::string_view rut, std::string_view sucursal, Date fecha = {});
+  // The credit application (aplicar_pantalla.cpp): open credits paired with
+  // open debits, written on F8 with applications dated `fecha`.
+  void MenuAplicarDocum(std::string_view rut, std::string_view sucursal, Date fecha = {});
+  // The application detail of one document (detalle_pantalla.cpp): Enter
+  // removes an application or a compensation, and on the document's own line
+  // (with `permitirDiferencia`) closes what is left of it. Always false.
+  bool MenuDesAplicarDocum(std::string_view rut, std::string_view sucursal, std::string_view tipo,
+                           Numero numero, bool permitirEliminar = true,
+                           bool permitirDiferencia = false);
 
   // States and names.
   static bool EsDebito(std::string_view tipo);
@@ -256,6 +285,10 @@ class CTACTE_CLI : public CTACTE {
   std::string vendedorCli(std::string_view rut, std::string_view sucursal);
   // The main menu's "Reorganizar Cuentas", after its own confirmation.
   void REORGANIZACTACTE();
+  // Asks a client and a date, and enters its payment, until Esc.
+  void PantallaIngresarPagos();
+  // Asks a client and a date, and pairs its credits with its debits, until Esc.
+  void PantallaAplicarDocum();
 };
 
 class CTACTE_PRO : public CTACTE {
@@ -265,6 +298,8 @@ class CTACTE_PRO : public CTACTE {
   using RutYFechas = CTACTE_CLI::RutYFechas;
   RutYFechas Pantalla_GetRut(std::string_view etiqueta1 = {}, Date fecha1 = {},
                              std::string_view etiqueta2 = {}, Date fecha2 = {});
+  void PantallaIngresarPagos();
+  void PantallaAplicarDocum();
 };
 
 // The main menu's entry: reorganises the client ledger for a year it asks.

@@ -10,6 +10,8 @@ void registrar_menu() {
   kit::registrar_entrada("Reorganizar Cuentas", [] {
     if (kit::CONFIRMA("Reorganizar Cuentas Corrientes")) REORGANIZACTACTE();
   });
+  kit::registrar_entrada("Ingresar pagos", [] { CTACTE_CLI().PantallaIngresarPagos(); });
+  kit::registrar_entrada("Aplicar documentos", [] { CTACTE_CLI().PantallaAplicarDocum(); });
 }
 
 }  // namespace ventas::ctacte

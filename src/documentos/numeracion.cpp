@@ -50,6 +50,10 @@ std::optional<std::int64_t> numero_pendiente(db::Transaction& tx) {
   return -*numero;
 }
 
+std::optional<std::int64_t> numero_pago(db::Transaction& tx) {
+  return avanzar_contador(tx, "n_pago_cli", db::Sql());
+}
+
 std::optional<std::int64_t> numero_siguiente_del_tipo(db::Transaction& tx, std::string_view letra) {
   // Locking the parameter row (not the documents' index range) queues the
   // takers without the gap-lock deadlocks of an empty range.
@@ -58,6 +62,20 @@ std::optional<std::int64_t> numero_siguiente_del_tipo(db::Transaction& tx, std::
   return leer_numero(tx, db::Sql("select coalesce(max(n_docum), 0) + 1 from ctacte_doc_cli "
                                  "where t_docum={} for update",
                                  letra));
+}
+
+std::optional<std::int64_t> numero_siguiente_de(db::Transaction& tx, std::string_view letras,
+                                                std::string_view tabla) {
+  db::QueryResult bloqueo = tx.query(db::Sql("select id from paramet where id=1 for update"));
+  if (bloqueo.NetErr() || bloqueo.LastRec() != 1) return std::nullopt;
+  db::Sql lista;
+  for (char letra : letras) {
+    if (!lista.text().empty()) lista += db::Sql(",");
+    lista += db::Sql("{}", std::string(1, letra));
+  }
+  return leer_numero(tx, db::Sql("select greatest(coalesce(max(n_docum), 0), 0) + 1 from {} "
+                                 "where t_docum in ({}) for update",
+                                 db::QualifiedName(std::string(tabla)), lista));
 }
 
 bool numeracion_manual() {

@@ -40,10 +40,19 @@ std::optional<std::int64_t> numero_confirmado(db::Transaction& tx, std::string_v
 // The number of a pending document: -(n_pedido + 1), the counter advanced.
 std::optional<std::int64_t> numero_pendiente(db::Transaction& tx);
 
+// The number of a payment ('P' and its cheque twin 'Q'): n_pago_cli advanced
+// by one, shared by the client and the provider ledger.
+std::optional<std::int64_t> numero_pago(db::Transaction& tx);
+
 // Ledger rows numbered "highest of their letter + 1" (Y and Z): the company's
 // parameter row is locked until the transaction ends, so takers queue up and
 // each sees the rows the one before it wrote.
 std::optional<std::int64_t> numero_siguiente_del_tipo(db::Transaction& tx, std::string_view letra);
+// The same rule in the ledger table `tabla` ("ctacte_doc_pro" too), over the
+// letters that share one sequence ("+-" for the difference records); 1 when
+// there is none or the highest is negative.
+std::optional<std::int64_t> numero_siguiente_de(db::Transaction& tx, std::string_view letras,
+                                                std::string_view tabla);
 
 // --- The hand-typed number (paramet.num_fac_manual) ---
 
