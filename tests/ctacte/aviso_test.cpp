@@ -62,9 +62,9 @@ class AvisoTest : public comun::testing::ScreenTest {
 
   comun::testing::PeerProcess smtp{"smtp_peer.py", {kCuenta, kClave}};
   comun::testing::SettingsFile conf{
-      "[correo]\nservidor = 127.0.0.1\npuerto = " + std::to_string(smtp.port()) +
-      "\ncuenta = " + kCuenta + "\nclave = " + kClave +
-      "\nca_archivo = " + (smtp.folder() / "cert.pem").string() + "\n"};
+      contexto, "[correo]\nservidor = 127.0.0.1\npuerto = " + std::to_string(smtp.port()) +
+                    "\ncuenta = " + kCuenta + "\nclave = " + kClave +
+                    "\nca_archivo = " + (smtp.folder() / "cert.pem").string() + "\n"};
   CTACTE_CLI cli;
 };
 
