@@ -13,6 +13,7 @@
 #include "db/origen.h"
 #include "db/session.h"
 #include "dte/gendte.h"
+#include "support/bench_context.h"
 #include "support/bench_server.h"
 
 namespace {
@@ -103,7 +104,7 @@ void fill_company(MYSQL* admin) {
       "database(), database(), database(), database(), database(), database())");
 }
 
-struct Fixture : ScratchCompany {
+struct Fixture : WithContext, ScratchCompany {
   explicit Fixture(const char* options_file)
       : ScratchCompany(options_file, kDatabase, fill_company) {
     ventas::db::set_sistemas_database(kDatabase);

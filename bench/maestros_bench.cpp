@@ -20,6 +20,7 @@
 #include "kit/headless/headless_backend.h"
 #include "maestros/clientes.h"
 #include "maestros/productos.h"
+#include "support/bench_context.h"
 #include "support/bench_server.h"
 
 namespace {
@@ -63,7 +64,7 @@ void map_origins(MYSQL* admin) {
 }
 
 // The scratch company of the run.
-struct Fixture : ScratchCompany {
+struct Fixture : WithContext, ScratchCompany {
   explicit Fixture(const char* options_file)
       : ScratchCompany(options_file, kDatabase, [](MYSQL* admin) {
           fill_clients(admin);
