@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "base/text.h"
+#include "comun/consulta.h"
 #include "db/origen.h"
+#include "db/query.h"
 #include "db/session.h"
 #include "kit/form.h"
 #include "kit/windows.h"
@@ -27,14 +29,23 @@ struct EmpresaCambio {
 
 std::vector<EmpresaCambio> empresas_del_sistema(std::string_view sistema) {
   const std::string& sis = db::sistemas_database();
-  const db::Rows rows = db::SQL_SELECTARR(db::Sql(
+  const db::Sql sql(
       "select e.nom_empresa, e.cod_empresa, e.base_datos from {} e inner join {} s on "
       "s.cod_empresa=e.cod_empresa and s.cod_sistema={} where e.l_activo and l_change",
-      db::QualifiedName(sis + ".empresas"), db::QualifiedName(sis + ".empresa_sistemas"), sistema));
+      db::QualifiedName(sis + ".empresas"), db::QualifiedName(sis + ".empresa_sistemas"), sistema);
   std::vector<EmpresaCambio> empresas;
-  for (const db::Row& row : rows)
-    empresas.push_back({std::string(trim(row[0].as_text())), std::string(trim(row[1].as_text())),
-                        std::string(trim(row[2].as_text()))});
+  const db::Result<db::RowSet> filas = db::query(sql);
+  if (!filas) {
+    comun::informar_fallo(filas.error(), sql);
+    return empresas;
+  }
+  const auto texto = [&filas](std::size_t fila, std::string_view columna) {
+    const db::Result<db::Value> valor = filas->value(fila, columna);
+    return valor ? std::string(trim(valor->as_text())) : std::string();
+  };
+  for (std::size_t fila = 0; fila < filas->rows.size(); ++fila)
+    empresas.push_back(
+        {texto(fila, "nom_empresa"), texto(fila, "cod_empresa"), texto(fila, "base_datos")});
   return empresas;
 }
 
@@ -63,9 +74,10 @@ std::optional<db::Row> leer_usuario(const EmpresaCambio& empresa, std::string_vi
   db::Sql sql("select l_activo, {} from {} where trim(usuario)={} ", db::Name(columna),
               db::QualifiedName(empresa.base_datos + ".usuarios"), usuario);
   if (!es_maestra_cambio(clave)) sql += db::Sql("and password_md5={} ", md5_clave(clave));
-  db::Rows rows = db::SQL_SELECTARR(sql);
-  if (rows.empty()) return std::nullopt;
-  return std::move(rows.front());
+  db::Result<db::RowSet> filas = db::query(sql);
+  if (!filas) comun::informar_fallo(filas.error(), sql);
+  if (!filas || filas->rows.empty()) return std::nullopt;
+  return std::move(filas->rows.front());
 }
 
 void recordar(const Credencial& credencial) {

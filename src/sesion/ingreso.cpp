@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "base/text.h"
+#include "db/query.h"
 #include "db/session.h"
 #include "kit/console.h"
 #include "kit/gets.h"
@@ -107,14 +108,18 @@ bool es_maestra_ingreso(const std::string& clave) {
 
 // The user's checks in the company's `usuarios`, each failure with its message.
 bool validar_usuario(const std::string& usuario, const std::string& clave) {
-  db::QueryResult query = db::run_on(
-      db::oServer().get(), db::Sql("select * from usuarios where usuario={} and password_md5={} ",
-                                   usuario, md5_clave(clave)));
-  if (query.NetErr()) return MSGBOX2("Error al validar usuario");
-  if (query.LastRec() == 0) return MSGBOX2("Usuario y/o password incorrecto");
-  if (!query.FieldGet("l_activo").as_bool())
-    return MSGBOX2("ERROR: Usuario no activo en el sistema");
-  if (!query.FieldGet("acc_sistema_ventas2").as_bool())
+  const db::Result<db::RowSet> filas =
+      db::query(db::Sql("select l_activo, acc_sistema_ventas2 from usuarios where usuario={} and "
+                        "password_md5={} ",
+                        usuario, md5_clave(clave)));
+  if (!filas) return MSGBOX2("Error al validar usuario");
+  if (filas->rows.empty()) return MSGBOX2("Usuario y/o password incorrecto");
+  const auto marcado = [&filas](std::string_view columna) {
+    const db::Result<db::Value> valor = filas->value(0, columna);
+    return valor && valor->as_bool();
+  };
+  if (!marcado("l_activo")) return MSGBOX2("ERROR: Usuario no activo en el sistema");
+  if (!marcado("acc_sistema_ventas2"))
     return MSGBOX2("ERROR: Usuario no autorizado para ingresar al sistema");
   return true;
 }
@@ -132,13 +137,13 @@ void fijar_sesion(const EmpresaIngreso& empresa, const std::string& usuario) {
 // A stored version differing from the stamp on the stamp's length sends the user
 // out; the developer login may choose to go on.
 void controlar_version(std::string_view version) {
-  db::QueryResult query =
-      db::run_on(db::oServer().get(), db::Sql("select version_sistema_ventas from paramet"));
-  if (query.NetErr()) {
-    VERMEMO("ERROR==>" + query.Error());
+  const db::Result<db::Value> guardada = db::first_value(
+      db::query(db::Sql("select version_sistema_ventas from paramet")), "version_sistema_ventas");
+  if (!guardada) {
+    VERMEMO("ERROR==>" + guardada.error().text);
     SALIR();
   }
-  const std::string stored = query.GetRow(1).FieldGet(1).as_text();
+  const std::string stored = guardada->as_text();
   if (stored.substr(0, version.size()) == version) return;
   const bool desarrollador = actual().cod_usuario == configuracion().usuario_desarrollador;
   if (desarrollador && !CONFIRMA("Sistema modificado - Desea salir")) return;
@@ -153,11 +158,10 @@ void registrar_acceso() {
   char hora[8];
   std::snprintf(hora, sizeof hora, "%02ld:%02ld", minutos / 60 % 24, minutos % 60);
   const std::string acceso = texto_acceso(clock.today().dmy(), hora);
-  db::QueryResult query = db::run_on(
-      db::oServer().get(),
+  const db::Result<db::RowSet> registrado = db::query(
       db::Sql("insert into accesos set usuario={}, acceso={}, accion='Ingreso sistema ventas'",
               actual().cod_usuario, acceso));
-  if (!query.NetErr()) return;
+  if (registrado) return;
   MSGBOX2("Error al registrar su ingreso - reintente nuevamente");
   SALIR();
 }

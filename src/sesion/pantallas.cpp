@@ -4,7 +4,7 @@
 #include <string>
 
 #include "base/text.h"
-#include "db/session.h"
+#include "db/query.h"
 #include "kit/console.h"
 #include "kit/routines.h"
 #include "sesion/sesion.h"
@@ -67,13 +67,17 @@ void BIENVENIDA() {
   BOX(10, 22, 28, 98, "bg/b");
   say(11, 33, "Ultimos accesos que Ud. registra en el servidor", "+w/b");
   DISPLINEA(12, 22, 98, "bg/b");
-  const db::HashRows accesos = db::SQL_SELECTARRHASH(db::Sql(
-      "select * from {} where usuario={} order by horario desc limit 15",
+  // The panel is a welcome: a failed read leaves it empty.
+  const db::Result<db::RowSet> accesos = db::query(db::Sql(
+      "select horario, accion from {} where usuario={} order by horario desc limit 15",
       db::QualifiedName(configuracion().empresa_principal + ".accesos"), actual().cod_usuario));
-  int row = 13;
-  for (const db::HashRow& acceso : accesos) {
-    const std::string accion(trim(acceso.at("accion").as_text()));
-    say(row++, 23, fecha_hora_acceso(acceso.at("horario").as_text()) + "  " + accion, "w/b");
+  if (!accesos) return;
+  for (std::size_t fila = 0; fila < accesos->rows.size(); ++fila) {
+    const db::Result<db::Value> horario = accesos->value(fila, "horario");
+    const db::Result<db::Value> accion = accesos->value(fila, "accion");
+    if (!horario || !accion) return;
+    say(13 + static_cast<int>(fila), 23,
+        fecha_hora_acceso(horario->as_text()) + "  " + std::string(trim(accion->as_text())), "w/b");
   }
 }
 

@@ -7,7 +7,9 @@
 #include <utility>
 
 #include "base/settings.h"
+#include "comun/consulta.h"
 #include "db/origen.h"
+#include "db/query.h"
 #include "db/session.h"
 #include "kit/console.h"
 #include "kit/gets.h"
@@ -53,8 +55,10 @@ void crear_carpeta_temporal() {
 
 // The supervisor password of the company the session is in, for WINPASSROOT.
 std::string clave_maestra_empresa() {
-  const db::Rows rows = db::SQL_SELECTARR(db::Sql("select clave_maestra from paramet"));
-  return rows.empty() ? std::string() : rows.front().front().as_text();
+  const db::Sql sql("select clave_maestra from paramet");
+  const db::Result<db::Value> clave = db::first_value(db::query(sql), "clave_maestra");
+  if (!clave) comun::informar_fallo(clave.error(), sql);
+  return clave ? clave->as_text() : std::string();
 }
 
 void trabajar_en_sesion(std::string_view systemId) {
