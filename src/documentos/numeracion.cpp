@@ -12,10 +12,20 @@ namespace ventas::documentos {
 
 namespace {
 
+// The column `numero` of the statement's one row.
 std::optional<std::int64_t> leer_numero(db::Transaction& tx, const db::Sql& sql) {
-  db::QueryResult result = tx.query(sql);
-  if (result.NetErr() || result.LastRec() != 1) return std::nullopt;
-  return result.FieldGet(1).as_decimal().to_int();
+  const db::Result<db::RowSet> filas = db::query(tx, sql);
+  if (!filas || filas->rows.size() != 1) return std::nullopt;
+  const db::Result<db::Value> numero = filas->value(0, "numero");
+  if (!numero) return std::nullopt;
+  return numero->as_decimal().to_int();
+}
+
+// Locks the one parameter row: the takers of a "highest + 1" number queue on it.
+bool bloquear_parametros(db::Transaction& tx) {
+  const db::Result<db::RowSet> bloqueo =
+      db::query(tx, db::Sql("select id from paramet where id=1 for update"));
+  return bloqueo && bloqueo->rows.size() == 1;
 }
 
 // Advances a counter of the one parameter row (and sets a date column with it)
@@ -23,10 +33,11 @@ std::optional<std::int64_t> leer_numero(db::Transaction& tx, const db::Sql& sql)
 std::optional<std::int64_t> avanzar_contador(db::Transaction& tx, std::string_view contador,
                                              const db::Sql& fecha) {
   const db::Name columna{std::string(contador)};
-  db::QueryResult update = tx.query(
+  const db::Result<db::RowSet> update = db::query(
+      tx,
       db::Sql("update paramet set {}=last_insert_id({}+1){} where id=1", columna, columna, fecha));
-  if (update.NetErr() || update.affected_rows() != 1) return std::nullopt;
-  return leer_numero(tx, db::Sql("select last_insert_id()"));
+  if (!update || update->affected_rows != 1) return std::nullopt;
+  return leer_numero(tx, db::Sql("select last_insert_id() as numero"));
 }
 
 }  // namespace
@@ -57,39 +68,42 @@ std::optional<std::int64_t> numero_pago(db::Transaction& tx) {
 std::optional<std::int64_t> numero_siguiente_del_tipo(db::Transaction& tx, std::string_view letra) {
   // Locking the parameter row (not the documents' index range) queues the
   // takers without the gap-lock deadlocks of an empty range.
-  db::QueryResult bloqueo = tx.query(db::Sql("select id from paramet where id=1 for update"));
-  if (bloqueo.NetErr() || bloqueo.LastRec() != 1) return std::nullopt;
-  return leer_numero(tx, db::Sql("select coalesce(max(n_docum), 0) + 1 from ctacte_doc_cli "
-                                 "where t_docum={} for update",
-                                 letra));
+  if (!bloquear_parametros(tx)) return std::nullopt;
+  return leer_numero(tx,
+                     db::Sql("select coalesce(max(n_docum), 0) + 1 as numero from ctacte_doc_cli "
+                             "where t_docum={} for update",
+                             letra));
 }
 
 std::optional<std::int64_t> numero_siguiente_de(db::Transaction& tx, std::string_view letras,
                                                 std::string_view tabla) {
-  db::QueryResult bloqueo = tx.query(db::Sql("select id from paramet where id=1 for update"));
-  if (bloqueo.NetErr() || bloqueo.LastRec() != 1) return std::nullopt;
+  if (!bloquear_parametros(tx)) return std::nullopt;
   db::Sql lista;
   for (char letra : letras) {
     if (!lista.text().empty()) lista += db::Sql(",");
     lista += db::Sql("{}", std::string(1, letra));
   }
-  return leer_numero(tx, db::Sql("select greatest(coalesce(max(n_docum), 0), 0) + 1 from {} "
-                                 "where t_docum in ({}) for update",
-                                 db::QualifiedName(std::string(tabla)), lista));
+  return leer_numero(tx,
+                     db::Sql("select greatest(coalesce(max(n_docum), 0), 0) + 1 as numero from {} "
+                             "where t_docum in ({}) for update",
+                             db::QualifiedName(std::string(tabla)), lista));
 }
 
 bool numeracion_manual() {
-  db::Result<db::RowSet> filas = db::query(db::Sql("select num_fac_manual from paramet"));
-  return filas && !filas->rows.empty() && filas->rows[0][0].as_bool();
+  const db::Result<db::Value> manual =
+      db::first_value(db::query(db::Sql("select num_fac_manual from paramet")), "num_fac_manual");
+  return manual && manual->as_bool();
 }
 
 std::optional<std::int64_t> numero_propuesto(std::string_view letra) {
   const std::optional<TipoDocumento> tipo = tipo_documento(letra);
   if (!tipo || tipo->contador.empty()) return std::nullopt;
-  db::Result<db::RowSet> filas =
-      db::query(db::Sql("select {}+1 from paramet", db::Name(std::string(tipo->contador))));
-  if (!filas || filas->rows.empty()) return std::nullopt;
-  return filas->rows[0][0].as_decimal().to_int();
+  const db::Result<db::Value> siguiente =
+      db::first_value(db::query(db::Sql("select {}+1 as siguiente from paramet",
+                                        db::Name(std::string(tipo->contador)))),
+                      "siguiente");
+  if (!siguiente || siguiente->is_null()) return std::nullopt;
+  return siguiente->as_decimal().to_int();
 }
 
 std::optional<std::int64_t> numero_manual(std::int64_t propuesto, const Pregunta& preguntar) {
