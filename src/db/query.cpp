@@ -14,8 +14,8 @@ bool same_name(std::string_view a, std::string_view b) {
       a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
 }
 
-Result<RowSet> rows_of(const QueryResult& result) {
-  if (result.NetErr()) return Error{result.ErrorNumber(), result.Error()};
+Result<RowSet> rows_of(const QueryResult& result, const Sql& sql) {
+  if (result.NetErr()) return Error{result.ErrorNumber(), result.Error(), sql.text()};
   RowSet set;
   for (std::size_t i = 1; i <= result.FCount(); ++i) set.names.push_back(result.FieldName(i));
   set.rows = result.all_rows();
@@ -44,17 +44,17 @@ Result<Value> first_value(const Result<RowSet>& rows, std::string_view name) {
 }
 
 Result<RowSet> query(Server& server, const Sql& sql) {
-  return rows_of(server.Query(sql));
+  return rows_of(server.Query(sql), sql);
 }
 
 Result<RowSet> query(const Sql& sql) {
   Server* server = oServer().get();
-  if (!server) return Error{kServerGone, kNoConnection};
+  if (!server) return Error{kServerGone, kNoConnection, sql.text()};
   return query(*server, sql);
 }
 
 Result<RowSet> query(Transaction& transaction, const Sql& sql) {
-  return rows_of(transaction.query(sql));
+  return rows_of(transaction.query(sql), sql);
 }
 
 }  // namespace ventas::db

@@ -15,6 +15,7 @@ namespace ventas::db {
 struct Error {
   unsigned number = 0;  // the server's or client library's code, or one of ours below
   std::string text;
+  std::string statement{};  // the statement that failed, for the screens that show it
 };
 
 // A record description that does not match its result: a column it names is

@@ -3,49 +3,35 @@
 #include <array>
 #include <vector>
 
-#include "base/text.h"
-#include "db/origen.h"
-#include "db/session.h"
+#include "base/notify.h"
 #include "kit/form.h"
 #include "kit/windows.h"
+#include "sesion/internal/origenes.h"
 
 namespace ventas::sesion {
 
 namespace {
 
 using namespace ventas::kit;
+using detail::BaseElegible;
+using detail::kOrigenes;
+using detail::Origen;
+using detail::OrigenesEmpresa;
 
-// The seven origins the dialog edits, in the grid's and the dialog's order.
-struct Origen {
-  const char* columna;
-  const char* nombre_logico;
-  const char* etiqueta;
-  const char* titulo;
-};
-constexpr std::array<Origen, 7> kOrigenes{{
-    {"origen_cliente", "cliente", "Origen Clientes", "Clientes"},
-    {"origen_provee", "provee", "Origen Proveedores", "Proveedores"},
-    {"origen_prodvtas", "prodvtas", "Origen Productos", "Productos"},
-    {"origen_prodcmp", "prodcmp", "Origen Insumos", "Insumos"},
-    {"origen_formulas", "formulas", "Origen Fórmulas", "Fórmulas"},
-    {"origen_operario", "operario", "Origen Operarios", "Operarios"},
-    {"origen_unidmed", "unidmed", "Origen Uni.Med.", "Unid.Med"},
-}};
-
-db::QualifiedName tabla_sistemas(const char* tabla) {
-  return db::QualifiedName(db::sistemas_database() + "." + tabla);
+// A failed read told as the window always told it: the server's text, then the
+// statement, each in an information box.
+void informar_lectura(const db::Error& error) {
+  notify::info(error.text);
+  notify::info(error.statement);
 }
 
 void cargar_grilla(Grid& grid) {
-  const db::Rows rows = db::SQL_SELECTARR(db::Sql(
-      "select o.cod_empresa, e.nom_empresa, origen_cliente, origen_provee, origen_prodvtas, "
-      "origen_prodcmp, origen_formulas, origen_operario, origen_unidmed from {} o inner join {} e "
-      "on e.cod_empresa=o.cod_empresa order by e.nom_empresa",
-      tabla_sistemas("origen_datos"), tabla_sistemas("empresas")));
+  const db::Result<std::vector<OrigenesEmpresa>> empresas = detail::listar_origenes();
+  if (!empresas) informar_lectura(empresas.error());
   grid.clear();
-  for (const db::Row& row : rows) {
-    std::vector<CellValue> cells;
-    for (const db::Value& value : row) cells.emplace_back(std::string(trim(value.as_text())));
+  for (const OrigenesEmpresa& empresa : empresas ? *empresas : std::vector<OrigenesEmpresa>{}) {
+    std::vector<CellValue> cells{empresa.codigo, empresa.empresa};
+    for (const std::string& base : empresa.bases) cells.emplace_back(base);
     grid.add_row(std::move(cells));
   }
   if (grid.row_count() > 0) grid.select_row(0);
@@ -62,63 +48,25 @@ void registrar_compartir(const std::string& codigo) {
                            {"Compartir", "No Compartir", "Salir"}, "Base de datos");
   if (boton != 1 && boton != 2) return;
   if (!CONFIRMAWIN("Confirma registrar opción")) return;
-  db::EJECUTA_SQL(db::Sql("update {} set l_comparte_bd={} where cod_empresa={}",
-                          tabla_sistemas("empresas"), boton == 1, codigo));
-}
-
-struct Eleccion {
-  std::string nombre;
-  std::string base_datos;
-};
-
-std::vector<Eleccion> bases_elegibles(const std::string& codigo) {
-  const db::Rows rows = db::SQL_SELECTARR(
-      db::Sql("select nom_empresa, base_datos from {} where cod_empresa={} or l_comparte_bd "
-              "union select 'Base de datos universal', 'empresas' order by nom_empresa",
-              tabla_sistemas("empresas"), codigo));
-  std::vector<Eleccion> elecciones;
-  for (const db::Row& row : rows)
-    elecciones.push_back(
-        {std::string(trim(row[0].as_text())), std::string(trim(row[1].as_text()))});
-  return elecciones;
-}
-
-// The company's name and its seven origins as configured now.
-std::vector<std::string> origenes_actuales(const std::string& codigo, std::string& nombre) {
-  const db::Rows rows = db::SQL_SELECTARR(db::Sql(
-      "select e.nom_empresa, origen_cliente, origen_provee, origen_prodvtas, origen_prodcmp, "
-      "origen_formulas, origen_operario, origen_unidmed from {} o inner join {} e on "
-      "e.cod_empresa=o.cod_empresa where o.cod_empresa={}",
-      tabla_sistemas("origen_datos"), tabla_sistemas("empresas"), codigo));
-  std::vector<std::string> origenes;
-  if (rows.empty()) return origenes;
-  nombre = trim(rows[0][0].as_text());
-  for (std::size_t i = 1; i < rows[0].size(); ++i)
-    origenes.emplace_back(trim(rows[0][i].as_text()));
-  return origenes;
-}
-
-bool grabar_origenes(const std::string& codigo, const std::vector<std::string>& bases) {
-  const bool ok = db::EJECUTA_SQL(db::Sql(
-      "update {} set origen_cliente={}, origen_provee={}, origen_prodvtas={}, origen_prodcmp={}, "
-      "origen_formulas={}, origen_operario={}, origen_unidmed={} where cod_empresa={}",
-      tabla_sistemas("origen_datos"), bases[0], bases[1], bases[2], bases[3], bases[4], bases[5],
-      bases[6], codigo));
-  if (ok)
-    for (const Origen& origen : kOrigenes) db::DB_ORIGEN(codigo, origen.nombre_logico, true);
-  return ok;
+  const db::Result<db::RowSet> hecho = detail::registrar_compartir(codigo, boton == 1);
+  if (!hecho) notify::info("Error: " + hecho.error().text);
 }
 
 }  // namespace
 
 bool EDITARORIGEN(const std::string& companyCode) {
-  std::string nombre;
-  std::vector<std::string> bases = origenes_actuales(companyCode, nombre);
-  if (bases.size() != kOrigenes.size()) return false;
-  const std::vector<Eleccion> elecciones = bases_elegibles(companyCode);
+  const db::Result<std::vector<OrigenesEmpresa>> actuales = detail::origenes_de(companyCode);
+  if (!actuales) informar_lectura(actuales.error());
+  if (!actuales || actuales->empty()) return false;
+  const std::string nombre = actuales->front().empresa;
+  std::vector<std::string> bases = actuales->front().bases;
+  db::Result<std::vector<BaseElegible>> elegibles = detail::bases_elegibles(companyCode);
+  if (!elegibles) informar_lectura(elegibles.error());
+  const std::vector<BaseElegible> elecciones =
+      elegibles ? std::move(*elegibles) : std::vector<BaseElegible>{};
   std::vector<std::string> nombres;
   nombres.reserve(elecciones.size());
-  for (const Eleccion& e : elecciones) nombres.push_back(e.nombre);
+  for (const BaseElegible& e : elecciones) nombres.push_back(e.nombre);
 
   Form form("form_EditarOrigen", "Edición de origen de datos", 500, 375);
   form.flags = {.no_resize = true, .esc_closes = true, .no_minimize_maximize = true};
@@ -146,7 +94,8 @@ bool EDITARORIGEN(const std::string& companyCode) {
     // A drop-down left without a choice keeps the origin configured now.
     for (std::size_t i = 0; i < combos.size(); ++i)
       if (combos[i]->selected() >= 0) bases[i] = elecciones[combos[i]->selected()].base_datos;
-    if (!grabar_origenes(companyCode, bases)) return;
+    const db::Result<db::RowSet> grabados = detail::grabar_origenes(companyCode, bases);
+    if (!grabados) return notify::info("Error: " + grabados.error().text);
     grabado = true;
     form.close();
   };
