@@ -288,6 +288,7 @@ BENCHMARK(ReorganizaCtaCte_limite)->Unit(benchmark::kMillisecond)->Iterations(2)
 // Keeps every run to print each benchmark beside its limit at the end.
 class TablaReporter : public benchmark::ConsoleReporter {
  public:
+  TablaReporter() : ConsoleReporter(OO_Tabular) {}  // plain text: the run is kept in a file
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       Fila& fila = filas[run.run_name.function_name];

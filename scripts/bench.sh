@@ -32,6 +32,7 @@ for file in "$ROOT"/db/schema/upgrades/empresa-*.sql; do
 done
 
 mkdir -p "$ROOT/var/bench"
+failed=0
 {
   echo "# $(date -u '+%Y-%m-%d %H:%M UTC'), $(git -C "$ROOT" rev-parse --short HEAD)"
   echo "# $(lscpu | sed -n 's/^Model name: *//p'), $(nproc) cores, $(free -g | awk '/^Mem:/ {print $2}') GB," \
@@ -40,6 +41,7 @@ mkdir -p "$ROOT/var/bench"
     [ -x "$program" ] || continue
     echo
     echo "## $(basename "$program")"
-    "$program" --benchmark_color=false 2>&1
+    "$program" --benchmark_color=false 2>&1 || { echo "$(basename "$program") FAILED"; failed=1; }
   done
+  exit $failed
 } | tee "$ROOT/var/bench/last-run.txt"
