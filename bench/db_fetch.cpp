@@ -14,6 +14,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "base/memory.h"
 #include "db/session.h"
@@ -84,18 +85,23 @@ void RawFetch(benchmark::State& state) {
       state.SkipWithError(mysql_error(mysql));
       break;
     }
-    MYSQL_RES* result = mysql_store_result(mysql);
+    // Streamed row by row and kept in memory, one string per value: the
+    // buffering and the work of SQL_SELECTARR, without its typed values.
+    MYSQL_RES* result = mysql_use_result(mysql);
     if (!result) {
       state.SkipWithError(mysql_error(mysql));
       break;
     }
     const unsigned columns = mysql_num_fields(result);
-    std::size_t bytes = 0;
+    std::vector<std::vector<std::string>> rows;
     while (MYSQL_ROW row = mysql_fetch_row(result)) {
       const unsigned long* lengths = mysql_fetch_lengths(result);
-      for (unsigned i = 0; i < columns; ++i) bytes += row[i] ? lengths[i] : 0;
+      std::vector<std::string>& values = rows.emplace_back();
+      values.reserve(columns);
+      for (unsigned i = 0; i < columns; ++i) values.emplace_back(row[i] ? row[i] : "", lengths[i]);
     }
-    benchmark::DoNotOptimize(bytes);
+    if (rows.size() != kRows) state.SkipWithError("the raw fetch did not read every row");
+    benchmark::DoNotOptimize(rows);
     mysql_free_result(result);
   }
   mysql_close(mysql);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "comun/contexto.h"
 #include "comun/sesion_actual.h"
 #include "db/origen.h"
 #include "db/session.h"
@@ -136,6 +137,9 @@ BENCHMARK(LeerDatos60Lineas)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The session's state (connection, company) lives in a context, as in the program.
+  ventas::comun::Contexto contexto;
+  ventas::comun::ContextoGuard guard(contexto);
   const int failed = start_benchmarks(
       argc, argv, [](const char* options) { fixture = std::make_unique<Fixture>(options); });
   if (failed) return failed;

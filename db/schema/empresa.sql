@@ -303,7 +303,9 @@ CREATE TABLE ctacte_doc_cli (
   -- document found by type and number alone
   KEY idx_ctacte_doc_cli_numero (t_docum, n_docum),
   -- CARGA_DOCUM, ABM_PAGOS, VAT book: documents of a type in a date range
-  KEY idx_ctacte_doc_cli_emision (t_docum, f_emision)
+  KEY idx_ctacte_doc_cli_emision (t_docum, f_emision),
+  -- ReorganizaCtaCte of a year: the documents of every type issued in a month
+  KEY idx_ctacte_doc_cli_fecha (f_emision)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1;
 
 -- Product lines of a sales document; n_interno is the document's n_registro.
@@ -420,7 +422,9 @@ CREATE TABLE ctacte_doc_pro (
   KEY idx_ctacte_doc_pro_abiertos (rut, sucursal, c_estado, l_consaldo, f_vencim),
   -- MenuDesAplicarDocum: highest number of the difference and internal
   -- credit/debit types
-  KEY idx_ctacte_doc_pro_numero (t_docum, n_docum)
+  KEY idx_ctacte_doc_pro_numero (t_docum, n_docum),
+  -- ReorganizaCtaCte of a year: the documents of every type issued in a month
+  KEY idx_ctacte_doc_pro_fecha (f_emision)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1;
 
 -- Applications of the client account: an amount of a credit document (t_docum,

@@ -2,6 +2,7 @@
 // script, against the database of the settings file (VENTAS_CONF).
 #include <iostream>
 
+#include "base/memory.h"
 #include "kit/headless/script.h"
 #include "menu/registro.h"
 #include "sesion/ventas.h"
@@ -11,6 +12,8 @@ int main(int argc, char** argv) {
     std::cerr << "uso: ventas-script GUION\n";
     return 2;
   }
+  // The same memory policy as the desktop program, so scripted runs measure it.
+  ventas::keep_freed_memory();
   ventas::menu::registrar_menus();
   return ventas::kit::run_script(argv[1], [] { ventas::sesion::MAIN(); });
 }

@@ -16,10 +16,14 @@ std::string fitted(std::string_view text, int width) {
   return encode_utf8(chars);
 }
 
-// Characters a search text takes: the printable ASCII range up to "z", and ñ/Ñ.
+// Characters a search text takes: the printable ASCII range up to "z", and the
+// letters of the console's code page beyond it (ñ, the accented vowels, ü, ç,
+// ...: Latin-1's letters, all of which the code page holds), so a name is found
+// by its accented part too. Signs such as × and ÷ are not letters.
 bool searchable(Key key) {
   const char32_t ch = key.ch();
-  return (ch >= 32 && ch <= 122) || ch == U'ñ' || ch == U'Ñ';
+  const bool latin_letter = ch >= U'À' && ch <= U'ÿ' && ch != U'×' && ch != U'÷';
+  return (ch >= 32 && ch <= 122) || latin_letter;
 }
 
 }  // namespace

@@ -46,7 +46,9 @@ void cargar(kit::LocalTable& tabla, BusquedaClientes busqueda, std::string_view 
     return;
   }
   linea_estado();
-  kit::say(28, 55, "(" + std::to_string(tabla.count()) + ")", "+gr/bg");
+  // A list cut at the limit says there may be more.
+  const bool cortada = busqueda != BusquedaClientes::Inicio && tabla.count() >= kMaximoClientes;
+  kit::say(28, 55, "(" + std::to_string(tabla.count()) + (cortada ? "+" : "") + ")", "+gr/bg");
 }
 
 void buscar(kit::Browse& lista, bool filtro) {

@@ -56,7 +56,8 @@ db::Result<db::RowSet> buscar_clientes(BusquedaClientes busqueda, std::string_vi
       busqueda == BusquedaClientes::Palabras
           ? condicion_palabras(texto)
           : db::Sql(" where nombre_cl like convert({} using latin1)", db::like_prefix(texto));
-  return db::query(db::Sql("{}{} order by nombre_cl", columnas, condicion));
+  return db::query(
+      db::Sql("{}{} order by nombre_cl limit {}", columnas, condicion, kMaximoClientes));
 }
 
 db::Result<std::optional<FichaCliente>> cargar_cliente(std::string_view rut,

@@ -2,6 +2,7 @@
 // asks: a failure comes back as the error for the form to show.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string_view>
 
@@ -27,7 +28,10 @@ db::Result<bool> guardar_cliente(bool nuevo, const FichaCliente& ficha, std::str
 // nombre and alias (the list's work table takes them by name): the first 21
 // (Inicio), the names that start with `texto` (Prefijo), or the clients whose
 // name, RUT or trade name hold every word of `texto` (Palabras). Words are
-// searched literally, in the table's own code page.
+// searched literally, in the table's own code page. A search gives at most
+// kMaximoClientes rows, the first by name: a broad prefix then reads only
+// that many entries of the name index instead of sorting every client.
+inline constexpr std::size_t kMaximoClientes = 1000;
 enum class BusquedaClientes { Inicio, Prefijo, Palabras };
 db::Result<db::RowSet> buscar_clientes(BusquedaClientes busqueda, std::string_view texto);
 

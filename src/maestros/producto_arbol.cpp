@@ -136,8 +136,8 @@ db::Result<bool> tiene_hijos(NodoArbol nodo) {
 db::Result<bool> tiene_productos(NodoArbol nodo) {
   const std::string prefijo = detail::con_ceros(nodo.fam, 2) + detail::con_ceros(nodo.sub, 2) +
                               detail::con_ceros(nodo.subsub, 2);
-  return alguno(db::Sql("select count(*) as cantidad from {} where left(codi_prod,6)={}",
-                        comun::tabla_maestra("prodvtas"), prefijo));
+  return alguno(db::Sql("select count(*) as cantidad from {} where codi_prod like {}",
+                        comun::tabla_maestra("prodvtas"), db::like_prefix(prefijo)));
 }
 
 db::Result<bool> borrar_nodo(NodoArbol nodo) {

@@ -58,8 +58,8 @@ const db::Table<FilaProducto>& tabla_lista() {
 }
 
 db::Sql consulta_productos(const db::Table<FilaProducto>& tabla, const FiltroProductos& filtro) {
-  db::Sql sql =
-      tabla.select(db::Sql(" where left(codi_prod,{})={}", filtro.prefijo.size(), filtro.prefijo));
+  // A prefix pattern reads only the classification's range of the primary key.
+  db::Sql sql = tabla.select(db::Sql(" where codi_prod like {}", db::like_prefix(filtro.prefijo)));
   sql += filtro_tipo(filtro.tipo) + filtro_busqueda(filtro.buscar);
   if (filtro.solo_activos) sql += db::Sql(" and l_activo=true");
   return sql + db::Sql(" order by codi_prod limit 1000");

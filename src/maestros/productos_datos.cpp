@@ -116,8 +116,8 @@ long mayor_secuencia(db::Transaction& t, std::string_view prefijo) {
   // Read after the lock is held, so every save that took it before has committed.
   db::Result<db::Value> maximo =
       db::first_value(db::query(t, db::Sql("SELECT RIGHT(codi_prod,03)+0 AS maximo FROM {} WHERE "
-                                           "LEFT(codi_prod,06)={} ORDER BY codi_prod DESC LIMIT 1",
-                                           tabla_maestra("prodvtas"), prefijo)),
+                                           "codi_prod LIKE {} ORDER BY codi_prod DESC LIMIT 1",
+                                           tabla_maestra("prodvtas"), db::like_prefix(prefijo))),
                       "maximo");
   if (!ultimo || !maximo) return -1;
   return std::max<long>(ultimo->as_decimal().to_int(), maximo->as_decimal().to_int());

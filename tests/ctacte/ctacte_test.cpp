@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ctacte_fixture.h"
+#include "db/query.h"
 #include "documentos/tipos.h"
 
 namespace ventas::ctacte::testing {
@@ -382,6 +383,28 @@ TEST_F(CtaCteTest, TheYearIsRebuiltMonthByMonthWithoutAConsole) {
   EXPECT_EQ(avances.front(), std::make_pair(1, 12));
   EXPECT_EQ(avances.back(), std::make_pair(12, 12));
   EXPECT_THAT(messages, IsEmpty());
+}
+
+// Each month is found through the issue date: the documents of other years are
+// never read, however many there are (a full scan per month read them all).
+TEST_F(CtaCteTest, ReorganisingAYearReadsNoRowOfOtherYears) {
+  run(std::string("insert into ctacte_doc_cli (rut, sucursal, t_docum, n_docum, f_emision, "
+                  "n_importe, c_estado, l_consaldo) select '") +
+      kRutA + "', '01', 'F', 1000 + seq, '2015-01-01' + interval seq mod 2500 day, 100, '2', 0 " +
+      "from seq_1_to_20000");
+  documento(kRutA, "F", 1, 100);  // issued 2023-04-01
+  run("update ctacte_doc_cli set l_consaldo=0 where n_docum=1");
+  const auto filas_recorridas = [] {
+    return std::stoll(
+        db::first_value(db::query(db::Sql("show session status like 'Handler_read_rnd_next'")),
+                        "Value")
+            ->as_text());
+  };
+  const auto antes = filas_recorridas();
+  EXPECT_TRUE(cli.reorganizar_cuentas("", "", 2023, {}));
+  EXPECT_LT(filas_recorridas() - antes, 2000);
+  EXPECT_EQ(columna("l_consaldo", "F", 1), "1");
+  EXPECT_EQ(scalar("select sum(l_consaldo) from ctacte_doc_cli where n_docum > 1"), "0");
 }
 
 TEST_F(CtaCteTest, AReservationAsksItsDateAndTakesTheNextNumber) {

@@ -138,6 +138,16 @@ TEST_F(BrowseTest, TypedSearchText) {
   EXPECT_EQ(cleared, Bar{});
 }
 
+// Accented letters are typed upper-cased the way names are stored; signs beyond
+// "z" and outside the code page's letters are not taken.
+TEST_F(BrowseTest, SearchTextTakesTheAccentedLettersUpperCased) {
+  Browse browse = list();
+  backend_.add_text("pingüino{|}~ ñandú×÷€ çà");
+  backend_.add_check([this] { EXPECT_EQ(search_field(), "PINGÜINO ÑANDÚ ÇÀ"); });
+  backend_.add_key(Key::Esc);
+  browse.run();
+}
+
 TEST_F(BrowseTest, InsAddsAndEnterEditsThroughTheScreensHandlers) {
   Browse browse = list();
   browse.on_add([](Browse& b) { b.table().append({std::string("AAA NUEVO")}); })

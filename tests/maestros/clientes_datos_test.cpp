@@ -112,5 +112,20 @@ TEST_F(ClientesDatosTest, AMissingRowIsNothingAndAFailedQueryAnError) {
   EXPECT_TRUE(take_messages().empty());
 }
 
+// A broad search gives the first names up to the limit, in name order.
+TEST_F(ClientesDatosTest, ABroadSearchStopsAtTheLimitInNameOrder) {
+  run("insert into cliente (numero_cl, digito_cl, sucur_cl, nombre_cl) select "
+      "lpad(seq, 8, '0'), '1', '00', concat('COMERCIAL ', lpad(1300 - seq, 4, '0')) "
+      "from seq_1_to_1200");
+  for (BusquedaClientes busqueda : {BusquedaClientes::Prefijo, BusquedaClientes::Palabras}) {
+    db::Result<db::RowSet> filas = buscar_clientes(busqueda, "COMERCIAL");
+    ASSERT_TRUE(filas.ok());
+    ASSERT_EQ(filas->rows.size(), kMaximoClientes);
+    EXPECT_EQ(db::rtrim(filas->value(0, "nombre")->as_text()), "COMERCIAL 0100");
+    EXPECT_EQ(db::rtrim(filas->value(kMaximoClientes - 1, "nombre")->as_text()), "COMERCIAL 1099");
+  }
+  EXPECT_EQ(buscar_clientes(BusquedaClientes::Prefijo, "COMERCIAL DOÑA")->rows.size(), 0u);
+}
+
 }  // namespace
 }  // namespace ventas::maestros::testing

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "db/origen.h"
+#include "db/query.h"
 #include "kit/headless/script.h"
 #include "maestros/internal/productos.h"
 #include "maestros/maestros_fixture.h"
@@ -304,6 +305,26 @@ TEST_F(ListaProductosTest, RowsCarryTrimmedTextsAndNumbers) {
   EXPECT_EQ(fila.costo, *Decimal::parse("450.5"));
   EXPECT_EQ(fila.precio, 990);
   EXPECT_TRUE(fila.ctrl_stk && fila.activo);
+}
+
+// Rows the session's statements stepped over, whether in an index or in the table.
+long long filas_recorridas() {
+  db::Result<db::RowSet> estado =
+      db::query(db::Sql("show session status where variable_name in "
+                        "('Handler_read_next', 'Handler_read_rnd_next')"));
+  long long total = 0;
+  for (std::size_t i = 0; estado && i < estado->rows.size(); ++i)
+    total += std::stoll(estado->value(i, "Value")->as_text());
+  return total;
+}
+
+// A classification reads its own range of codes, not every product's code.
+TEST_F(ListaProductosTest, AClassificationReadsOnlyItsRangeOfCodes) {
+  run("insert into prodvtas (codi_prod, desc_prod, tipo_articulo, l_activo) select "
+      "concat('99', lpad(seq, 7, '0')), 'OTRO', 'V', 1 from seq_1_to_5000");
+  const long long antes = filas_recorridas();
+  EXPECT_EQ(codigos({"010203", "A", "", false}), "010203001 010203002");
+  EXPECT_LT(filas_recorridas() - antes, 1000);
 }
 
 class ArbolTest : public MaestrosTest {

@@ -58,6 +58,8 @@ const ExpectedIndex kCompanyIndexes[] = {
     {"ctacte_compensacion", "idx_ctacte_compensacion_cliente",
      "rut,sucursal,t_docum_cli,n_docum_cli", false},
     {"ctacte_doc_pro", "idx_ctacte_doc_pro_documento", "rut,sucursal,t_docum,n_docum", false},
+    {"ctacte_doc_cli", "idx_ctacte_doc_cli_fecha", "f_emision", false},
+    {"ctacte_doc_pro", "idx_ctacte_doc_pro_fecha", "f_emision", false},
     {"ctacte_apl_pro", "idx_ctacte_apl_pro_debito", "t_docum_rel,n_docum_rel,rut,sucursal", false},
     {"prodvtas", "PRIMARY", "codi_prod,codi_form", true},
     {"cliente", "PRIMARY", "numero_cl,digito_cl,sucur_cl", true},

@@ -1,0 +1,337 @@
+// The program's lists and ledger work on the generated large company
+// (scripts/gen_company.sh), each beside its limit: the same rows fetched raw
+// by the client library into memory (same streaming, one string per value),
+// or the one statement that gives the same figure. The table at the end shows
+// both wall times, our CPU time, the ratio and our statements per call.
+//
+// VENTAS_BENCH_DB names the server (a client.cnf); VENTAS_BENCH_COMPANY the
+// generated company database. Without it (the suite's smoke run) a company is
+// generated at scale 0.01 into a scratch database and dropped at the end.
+#include <benchmark/benchmark.h>
+#include <mysql.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "comun/contexto.h"
+#include "comun/sesion_actual.h"
+#include "ctacte/ctacte.h"
+#include "db/origen.h"
+#include "db/query.h"
+#include "db/session.h"
+#include "maestros/clientes_datos.h"
+#include "maestros/productos.h"
+#include "support/bench_server.h"
+
+namespace {
+
+using namespace ventas::bench;
+using ventas::db::Sql;
+
+const std::string kCuenta = "vbench_emp_" + std::to_string(getpid());
+const std::string kSistemas = "vbench_sis_" + std::to_string(getpid());
+constexpr int kAnio = 2024;
+
+// The ledger with its set-based balance in reach, to state the limit in the same terms.
+struct Libro : ventas::ctacte::CTACTE_CLI {
+  using CTACTE::saldo_conjunto;
+  using CTACTE::signo_conjunto;
+};
+
+// The company database, its own account for the session and a raw peer, and
+// a data-origin map that sends the master tables to it.
+struct Fixture {
+  MYSQL* admin;
+  std::string company;
+  bool generated = false;
+  std::string password = random_password();
+  unsigned port = 0;
+  MYSQL* raw = nullptr;
+
+  explicit Fixture(const char* options_file) : admin(admin_connection(options_file)) {
+    const char* given = std::getenv("VENTAS_BENCH_COMPANY");
+    company = given && *given ? given : "vbench_empresa_" + std::to_string(getpid());
+    if (!given || !*given) generate(options_file);
+    mariadb_get_infov(admin, MARIADB_CONNECTION_PORT, &port);
+    run(admin, "create user '" + kCuenta + "'@'127.0.0.1' identified by '" + password + "'");
+    run(admin, "grant all on " + company + ".* to '" + kCuenta + "'@'127.0.0.1'");
+    run(admin, "grant all on " + kSistemas + ".* to '" + kCuenta + "'@'127.0.0.1'");
+    run(admin, "create database " + kSistemas + " character set latin1");
+    run(admin, "use " + kSistemas);
+    run(admin, read_schema("sistemas.sql"));
+    run(admin, "insert into origen_datos values ('001'" + repeat(", '" + company + "'", 10) + ")");
+    ventas::db::set_oServer(
+        std::make_shared<ventas::db::Server>("127.0.0.1", kCuenta, password, port));
+    ventas::db::oServer()->SelectDB(company);
+    ventas::db::set_sistemas_database(kSistemas);
+    ventas::comun::sesion().cod_empresa = "001";
+    raw = mysql_init(nullptr);
+    mysql_optionsv(raw, MYSQL_SET_CHARSET_NAME, "utf8mb4");
+    if (!mysql_real_connect(raw, "127.0.0.1", kCuenta.c_str(), password.c_str(), company.c_str(),
+                            port, nullptr, 0))
+      throw std::runtime_error(std::string("cannot connect: ") + mysql_error(raw));
+  }
+  ~Fixture() {
+    mysql_close(raw);
+    ventas::db::set_oServer(nullptr);
+    mysql_query(admin, ("drop database if exists " + kSistemas).c_str());
+    if (generated) mysql_query(admin, ("drop database if exists " + company).c_str());
+    mysql_query(admin, ("drop user if exists '" + kCuenta + "'@'127.0.0.1'").c_str());
+    mysql_close(admin);
+  }
+
+  static std::string repeat(const std::string& text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += text;
+    return out;
+  }
+
+  void generate(const char* options_file) {
+    const std::string command = std::string(VENTAS_SOURCE_DIR) +
+                                "/scripts/gen_company.sh --scale 0.01 --database " + company + " " +
+                                options_file + " >/dev/null";
+    generated = true;
+    if (std::system(command.c_str()) != 0) throw std::runtime_error("gen_company.sh failed");
+  }
+};
+
+std::unique_ptr<Fixture> fixture;
+
+std::uint64_t statements() {
+  return ventas::db::oServer()->statement_count();
+}
+
+void report(benchmark::State& state, std::uint64_t before, std::size_t rows) {
+  state.counters["statements"] = benchmark::Counter(static_cast<double>(statements() - before),
+                                                    benchmark::Counter::kAvgIterations);
+  state.counters["rows"] = static_cast<double>(rows);
+}
+
+// The limit of a list: the statement's rows streamed by the client library
+// into memory, one string per value, as the program keeps them.
+std::size_t raw_rows(benchmark::State& state, const std::string& sql) {
+  std::vector<std::vector<std::string>> rows;
+  for (auto _ : state) {
+    rows.clear();
+    if (mysql_real_query(fixture->raw, sql.data(), sql.size()) != 0) {
+      state.SkipWithError(mysql_error(fixture->raw));
+      break;
+    }
+    MYSQL_RES* result = mysql_use_result(fixture->raw);
+    const unsigned columns = mysql_num_fields(result);
+    while (MYSQL_ROW row = mysql_fetch_row(result)) {
+      const unsigned long* lengths = mysql_fetch_lengths(result);
+      std::vector<std::string>& values = rows.emplace_back();
+      values.reserve(columns);
+      for (unsigned i = 0; i < columns; ++i) values.emplace_back(row[i] ? row[i] : "", lengths[i]);
+    }
+    mysql_free_result(result);
+    benchmark::DoNotOptimize(rows);
+  }
+  state.counters["statements"] = 1;
+  state.counters["rows"] = static_cast<double>(rows.size());
+  return rows.size();
+}
+
+// ---- Client list ----------------------------------------------------------
+
+void clientes(benchmark::State& state, ventas::maestros::BusquedaClientes busqueda,
+              const char* texto) {
+  const std::uint64_t before = statements();
+  std::size_t rows = 0;
+  for (auto _ : state) {
+    auto found = ventas::maestros::buscar_clientes(busqueda, texto);
+    if (!found) state.SkipWithError("query failed");
+    rows = found ? found->rows.size() : 0;
+  }
+  report(state, before, rows);
+}
+
+const std::string kColumnasClientes =
+    "select nombre_cl as nombre, sucur_cl as sucursal, fax_cl as alias, "
+    "concat(numero_cl,'-',digito_cl) as rut from cliente";
+
+void ClientesPrefijo(benchmark::State& state) {
+  clientes(state, ventas::maestros::BusquedaClientes::Prefijo, "C");
+}
+void ClientesPrefijo_limite(benchmark::State& state) {
+  raw_rows(state, kColumnasClientes + " where nombre_cl like 'C%' order by nombre_cl limit 1000");
+}
+void ClientesPalabras(benchmark::State& state) {
+  clientes(state, ventas::maestros::BusquedaClientes::Palabras, "COMERCIAL ÑUÑOA");
+}
+void ClientesPalabras_limite(benchmark::State& state) {
+  std::string condicion;
+  for (const char* palabra : {"COMERCIAL", "ÑUÑOA"}) {
+    const std::string patron = std::string("'%") + palabra + "%'";
+    condicion += std::string(condicion.empty() ? " where " : " and ") + "(nombre_cl like " +
+                 patron + " or concat(numero_cl,'-',digito_cl) like " + patron +
+                 " or fax_cl like " + patron + ")";
+  }
+  raw_rows(state, kColumnasClientes + condicion + " order by nombre_cl limit 1000");
+}
+
+// ---- Product list -----------------------------------------------------------
+
+void productos(benchmark::State& state, const char* prefijo, const char* buscar) {
+  ventas::maestros::FiltroProductos filtro{prefijo, "A", buscar, false};
+  std::vector<ventas::maestros::FilaProducto> filas;
+  const std::uint64_t before = statements();
+  for (auto _ : state) {
+    if (!ventas::maestros::listar_productos(filtro, filas)) state.SkipWithError("query failed");
+  }
+  report(state, before, filas.size());
+}
+
+const std::string kColumnasProductos =
+    "select codi_prod, desc_prod, unid_med, cuenta, costo_cst, prec_vta, l_ctrl_stk, l_activo "
+    "from prodvtas where ";
+
+void ProductosClasificacion(benchmark::State& state) {
+  productos(state, "0101", "");
+}
+void ProductosClasificacion_limite(benchmark::State& state) {
+  raw_rows(state, kColumnasProductos +
+                      "codi_prod like '0101%' and tipo_articulo in ('V','C','A') "
+                      "order by codi_prod limit 1000");
+}
+void ProductosPalabras(benchmark::State& state) {
+  productos(state, "", "aceite azul");
+}
+void ProductosPalabras_limite(benchmark::State& state) {
+  raw_rows(state, kColumnasProductos +
+                      "instr(desc_prod,'aceite')>0 and instr(desc_prod,'azul')>0 and "
+                      "tipo_articulo in ('V','C','A') order by codi_prod limit 1000");
+}
+
+// ---- Ledger -------------------------------------------------------------------
+
+// The client with the most open documents (the generator gives the first one 2,000).
+std::string cliente_mas_abierto() {
+  auto fila = ventas::db::query(
+      Sql("select rut from ctacte_doc_cli where l_consaldo group by rut, sucursal "
+          "order by count(*) desc, rut limit 1"));
+  if (!fila || fila->rows.empty()) return {};
+  return fila->value(0, "rut")->as_text();
+}
+
+void SaldoRUT(benchmark::State& state) {
+  Libro libro;
+  const std::string rut = cliente_mas_abierto();
+  const std::uint64_t before = statements();
+  for (auto _ : state) benchmark::DoNotOptimize(libro.SaldoRUT(rut, "00"));
+  report(state, before, 1);
+}
+// One grouped statement over the client's documents, applications and compensations.
+void SaldoRUT_limite(benchmark::State& state) {
+  const std::string rut = cliente_mas_abierto();
+  raw_rows(state,
+           "select sum(if(d.t_docum in ('G','F','H','J','D','B','E','Q','+','Z','S','V'),1,-1) * "
+           "(d.n_importe - coalesce(a.s,0) - coalesce(c.s,0))) from ctacte_doc_cli d "
+           "left join (select t, n, sum(m) s from (select t_docum_rel t, n_docum_rel n, "
+           "n_importe m from ctacte_apl_cli where rut='" +
+               rut +
+               "' and sucursal='00' and t_docum_rel in "
+               "('G','F','H','J','D','B','E','Q','+','Z','S','V') union all select t_docum, "
+               "n_docum, n_importe from ctacte_apl_cli where rut='" +
+               rut +
+               "' and sucursal='00' and t_docum not in "
+               "('G','F','H','J','D','B','E','Q','+','Z','S','V')) x group by t, n) a "
+               "on a.t=d.t_docum and a.n=d.n_docum left join (select t_docum_cli t, n_docum_cli "
+               "n, sum(n_monto) s from ctacte_compensacion where rut='" +
+               rut +
+               "' and sucursal='00' group by t_docum_cli, n_docum_cli) c on c.t=d.t_docum and "
+               "c.n=d.n_docum where d.rut='" +
+               rut +
+               "' and d.sucursal='00' and d.c_estado='2' and d.l_consaldo and "
+               "not (d.t_docum='G' and d.c_subtipo in ('2','3'))");
+}
+
+void ReorganizaCtaCte(benchmark::State& state) {
+  Libro libro;
+  const std::uint64_t before = statements();
+  for (auto _ : state) {
+    if (!libro.reorganizar_cuentas("", "", kAnio, {})) state.SkipWithError("reorganisation failed");
+  }
+  report(state, before, 0);
+}
+// The same balances of the year's confirmed documents in one read.
+void ReorganizaCtaCte_limite(benchmark::State& state) {
+  Libro libro;
+  const Sql una(
+      "select sum(({})<>0) as abiertos from ctacte_doc_cli d where d.c_estado='2' and "
+      "d.f_emision between {} and {}",
+      libro.saldo_conjunto(), *ventas::Date::from_ymd(kAnio, 1, 1),
+      *ventas::Date::from_ymd(kAnio, 12, 31));
+  raw_rows(state, una.text());
+}
+
+BENCHMARK(ClientesPrefijo)->Unit(benchmark::kMillisecond);
+BENCHMARK(ClientesPrefijo_limite)->Unit(benchmark::kMillisecond);
+BENCHMARK(ClientesPalabras)->Unit(benchmark::kMillisecond);
+BENCHMARK(ClientesPalabras_limite)->Unit(benchmark::kMillisecond);
+BENCHMARK(ProductosClasificacion)->Unit(benchmark::kMillisecond);
+BENCHMARK(ProductosClasificacion_limite)->Unit(benchmark::kMillisecond);
+BENCHMARK(ProductosPalabras)->Unit(benchmark::kMillisecond);
+BENCHMARK(ProductosPalabras_limite)->Unit(benchmark::kMillisecond);
+BENCHMARK(SaldoRUT)->Unit(benchmark::kMillisecond);
+BENCHMARK(SaldoRUT_limite)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReorganizaCtaCte)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(ReorganizaCtaCte_limite)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// Keeps every run to print each benchmark beside its limit at the end.
+class TablaReporter : public benchmark::ConsoleReporter {
+ public:
+  TablaReporter() : ConsoleReporter(OO_Tabular) {}  // plain text: the run is kept in a file
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      Fila& fila = filas[run.run_name.function_name];
+      fila.wall = run.GetAdjustedRealTime();
+      fila.cpu = run.GetAdjustedCPUTime();
+      auto counter = run.counters.find("statements");
+      fila.statements = counter == run.counters.end() ? 0 : double(counter->second);
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  void print_table() const {
+    std::printf(
+        "\n| Benchmark | Ours (ms, wall) | Ours (ms, CPU) | Limit (ms, wall) | Ratio | "
+        "Statements |\n|---|---:|---:|---:|---:|---:|\n");
+    for (const auto& [name, fila] : filas) {
+      if (name.ends_with("_limite")) continue;
+      auto limite = filas.find(name + "_limite");
+      if (limite == filas.end()) continue;
+      std::printf("| %s | %.2f | %.2f | %.2f | %.2f | %.0f |\n", name.c_str(), fila.wall, fila.cpu,
+                  limite->second.wall,
+                  limite->second.wall > 0 ? fila.wall / limite->second.wall : 0.0, fila.statements);
+    }
+  }
+
+ private:
+  struct Fila {
+    double wall = 0, cpu = 0, statements = 0;
+  };
+  std::map<std::string, Fila> filas;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The session's state (connection, company) lives in a context, as in the program.
+  ventas::comun::Contexto contexto;
+  ventas::comun::ContextoGuard guard(contexto);
+  const int failed = start_benchmarks(
+      argc, argv, [](const char* options) { fixture = std::make_unique<Fixture>(options); });
+  if (failed) return failed;
+  TablaReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.print_table();
+  fixture.reset();
+  return 0;
+}

@@ -1,0 +1,112 @@
+#!/usr/bin/env bash
+# scripts/gen_company.sh at a tiny scale on scratch databases of the suite's
+# server: the same seed gives the same company, and the company holds what the
+# ledger promises (every debit type and state, applications that never exceed
+# a document, closed debits applied in full, the open flag agreeing with the
+# balance, valid RUT check digits, product codes under existing leaves).
+# Usage: gen_company_check.sh CLIENT_CNF
+set -euo pipefail
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+CNF=$1
+A=gen_prueba_a$$ B=gen_prueba_b$$
+sql() { mariadb --defaults-file="$CNF" --batch --skip-column-names "$@"; }
+trap 'sql -e "drop database if exists $A; drop database if exists $B"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+"$ROOT/scripts/gen_company.sh" --seed 7 --scale 0.01 --database "$A" "$CNF"
+"$ROOT/scripts/gen_company.sh" --seed 7 --scale 0.01 --database "$B" "$CNF"
+
+# A filled database is refused without --replace.
+if "$ROOT/scripts/gen_company.sh" --scale 0.01 --database "$A" "$CNF" 2>/dev/null; then
+  fail "a second load into a filled database was not refused"
+fi
+
+tables=(cliente prodvtas prodvtas_secuencia centro_costos ctacte_doc_cli ctacte_apl_cli
+        ctacte_compensacion ctacte_pag_cli)
+for t in "${tables[@]}"; do
+  a=$(sql -e "checksum table $A.$t" | cut -f2)
+  b=$(sql -e "checksum table $B.$t" | cut -f2)
+  [ "$a" = "$b" ] || fail "$t differs between two loads of the same seed"
+  [ "$(sql -e "select count(*) from $A.$t")" -gt 0 ] || fail "$t is empty"
+done
+
+# expect_zero DESCRIPTION QUERY: the query counts faults.
+expect_zero() {
+  local n
+  n=$(sql --database="$A" -e "$2")
+  [ "$n" = 0 ] || fail "$1 ($n)"
+}
+expect_zero "a debit type or state is missing" \
+  "select count(*) from (select 'F' t union select 'G' union select 'H' union select 'J'
+     union select 'E' union select 'D' union select 'B' union select 'S' union select 'Z'
+     union select 'N' union select 'V' union select 'P' union select 'C' union select '-'
+     union select 'Y' union select '+') w
+   where not exists (select 1 from ctacte_doc_cli d where d.t_docum = w.t and d.c_estado = '2')"
+expect_zero "a state is missing" \
+  "select 4 - count(distinct c_estado) from ctacte_doc_cli where c_estado in ('1','2','3','4')"
+expect_zero "a confirmed document's keys are repeated" \
+  "select count(*) from (select 1 from ctacte_doc_cli where c_estado = '2'
+     group by rut, sucursal, t_docum, n_docum having count(*) > 1) x"
+# What was applied to each document and compensated, from both sides.
+sql --database="$A" -e "create table movido (rut char(10), sucursal char(2), t char(1), n int,
+    monto bigint, primary key (rut, sucursal, t, n))
+  select rut, sucursal, t, n, sum(m) monto from (
+    select rut, sucursal, t_docum_rel t, n_docum_rel n, n_importe m from ctacte_apl_cli
+    union all select rut, sucursal, t_docum, n_docum, n_importe from ctacte_apl_cli
+    union all select rut, sucursal, t_docum_cli, n_docum_cli, n_monto from ctacte_compensacion) x
+  group by rut, sucursal, t, n"
+expect_zero "an application names no confirmed document" \
+  "select count(*) from movido m where not exists (select 1 from ctacte_doc_cli d where
+     d.rut = m.rut and d.sucursal = m.sucursal and d.t_docum = m.t and d.n_docum = m.n
+     and d.c_estado = '2')"
+expect_zero "a document is applied beyond its amount" \
+  "select count(*) from movido m join ctacte_doc_cli d on d.rut = m.rut and
+     d.sucursal = m.sucursal and d.t_docum = m.t and d.n_docum = m.n where m.monto > d.n_importe"
+expect_zero "a closed debit's applications do not sum to its amount" \
+  "select count(*) from ctacte_doc_cli d left join movido m on d.rut = m.rut and
+     d.sucursal = m.sucursal and d.t_docum = m.t and d.n_docum = m.n
+   where d.c_estado = '2' and not d.l_consaldo and d.t_docum in ('F','G','H','J','E','D','B','S','Z','N','V','+')
+     and not (d.t_docum = 'G' and d.c_subtipo in ('2','3'))
+     and coalesce(m.monto, 0) <> d.n_importe"
+expect_zero "the open flag disagrees with the balance" \
+  "select count(*) from ctacte_doc_cli d left join movido m on d.rut = m.rut and
+     d.sucursal = m.sucursal and d.t_docum = m.t and d.n_docum = m.n
+   where d.l_consaldo <> (d.c_estado = '2' and not (d.t_docum = 'G' and d.c_subtipo in ('2','3'))
+                          and d.n_importe - coalesce(m.monto, 0) <> 0)"
+expect_zero "there are no partial applications, open payments or compensations" \
+  "select ((select count(*) from ctacte_doc_cli d join movido m on d.rut = m.rut and
+             d.sucursal = m.sucursal and d.t_docum = m.t and d.n_docum = m.n
+           where d.l_consaldo and d.t_docum = 'F') = 0)
+        + ((select count(*) from ctacte_doc_cli where t_docum = 'P' and l_consaldo) = 0)
+        + ((select count(*) from ctacte_compensacion) = 0)"
+expect_zero "a payment has no value row" \
+  "select count(*) from ctacte_doc_cli d where t_docum = 'P' and not exists
+     (select 1 from ctacte_pag_cli p where p.n_docum = d.n_docum)"
+expect_zero "a product code is not a leaf prefix and a 3-digit sequence" \
+  "select count(*) from prodvtas p where codi_prod not regexp '^[0-9]{9}\$' or not exists
+     (select 1 from centro_costos c where c.nsubsubfamilia <> 0 and
+        concat(lpad(nfamilia,2,'0'), lpad(nsubfamilia,2,'0'), lpad(nsubsubfamilia,2,'0'))
+        = left(p.codi_prod, 6))"
+expect_zero "a classification counter is behind its products" \
+  "select count(*) from prodvtas p join prodvtas_secuencia s on s.prefijo = left(p.codi_prod, 6)
+   where right(p.codi_prod, 3) + 0 > s.ultimo"
+expect_zero "names do not bunch: fewer than a fifth begin Comercial" \
+  "select sum(nombre_cl like 'Comercial %') * 5 < count(*) from cliente"
+expect_zero "no name holds an accented letter or ñ" \
+  "select count(*) = 0 from cliente where nombre_cl regexp '[ñÑáéíóúÁÉÍÓÚ]'"
+
+# The RUT check digits, computed here rather than by the generator's SQL.
+sql --database="$A" -e "select numero_cl, digito_cl, rut_cl from cliente" | /usr/bin/python3 -c '
+import sys
+for line in sys.stdin:
+    numero, digito, rut = line.rstrip("\n").split("\t")
+    n, factor, total = int(numero), 2, 0
+    while n:
+        total += (n % 10) * factor
+        n //= 10
+        factor = 2 if factor == 7 else factor + 1
+    esperado = {11: "0", 10: "K"}.get(11 - total % 11, str(11 - total % 11))
+    if digito != esperado or rut != numero.strip() + "-" + digito:
+        sys.exit(f"FAIL: RUT {numero}-{digito} ({rut}) should end in {esperado}")
+'
+echo "gen_company_check: ok"
