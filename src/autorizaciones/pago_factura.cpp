@@ -261,8 +261,8 @@ std::string etiqueta_valor(std::string_view tipo_valor) {
 
 std::string linea_valor(const ValorTomado& valor) {
   const std::string etiqueta = etiqueta_valor(valor.tipo_valor);
-  if (etiqueta.empty()) return std::string(27, ' ');
-  return etiqueta + " " + format_picture(valor.importe, kImporteValor);
+  if (etiqueta.empty()) return std::string(26, ' ');
+  return etiqueta + format_picture(valor.importe, kImporteValor);
 }
 
 std::string linea_prepago(const Prepago& p) {

@@ -110,8 +110,21 @@ std::optional<std::string> agregar_prepago(std::vector<ValorTomado>& valores,
                                            const Prepago& prepago);
 
 // The label of a value kind in the values list ("Efectivo    ", ...; 12 wide)
-// and the list's line for a value.
+// and the list's line for a value: the label and the amount, 26 characters,
+// the width of the values list.
 std::string etiqueta_valor(std::string_view tipo_valor);
 std::string linea_valor(const ValorTomado& valor);
+
+}  // namespace ventas::autorizaciones
+
+namespace ventas::autorizaciones {
+
+// The payment screen of a sale and its checks (pago_factura_pantalla.cpp):
+// true when the sale may be stored and printed. The document receives its
+// payment values, its key and number (remote request) and the authorisation
+// and request flags; `forzar_salida` tells document entry to end.
+bool PAGOFACTURA(DocumentoVenta& documento, bool& forzar_salida);
+// The failed-authorisation box: the codes 1-7 the authoriser could not clear.
+void ALERTAFALLAS(std::string_view codigos);
 
 }  // namespace ventas::autorizaciones

@@ -6,6 +6,7 @@
 
 #include "autorizaciones/pago_factura.h"
 #include "comun/comun_fixture.h"
+#include "comun/screen_fixture.h"
 
 namespace ventas::autorizaciones::testing {
 
@@ -17,25 +18,28 @@ inline ValorTomado valor(const std::string& tipo, int importe, Date fecha = kEmi
   return {Decimal(importe), tipo, "BANCO", "123", fecha, prepago};
 }
 
-class AutorizacionesTest : public comun::testing::ComunTest {
+template <class Base>
+class AutorizacionesBase : public Base {
  protected:
   void SetUp() override {
-    ComunTest::SetUp();
-    run("insert into paramet (id, margen_min, margen_max) values (1, 10, 60)");
+    Base::SetUp();
+    this->run("insert into paramet (id, margen_min, margen_max) values (1, 10, 60)");
     condicion("001", 30, 1, false, true, true);
     cliente("01", 5, 1000000);
   }
 
   void condicion(const std::string& codigo, int dias, int nivel, bool pago, bool docum,
                  bool activo) {
-    run("replace into condvtas (c_condvta, c_descrip, n_dias, n_nivel, l_pago, l_docum, "
+    this->run(
+        "replace into condvtas (c_condvta, c_descrip, n_dias, n_nivel, l_pago, l_docum, "
         "l_activo) values ('" +
         codigo + "', 'CONTADO " + codigo + "', " + std::to_string(dias) + ", " +
         std::to_string(nivel) + ", " + (pago ? "1" : "0") + ", " + (docum ? "1" : "0") + ", " +
         (activo ? "1" : "0") + ")");
   }
   void cliente(const std::string& sucursal, int nivel, long limite) {
-    run("replace into cliente (numero_cl, digito_cl, sucur_cl, rut_cl, nombre_cl, n_nivel, "
+    this->run(
+        "replace into cliente (numero_cl, digito_cl, sucur_cl, rut_cl, nombre_cl, n_nivel, "
         "lim_credit) values ('12345678', '5', '" +
         sucursal + "', '12345678-5', 'COMERCIAL ÑANDÚ LIMITADA', " + std::to_string(nivel) + ", " +
         std::to_string(limite) + ")");
@@ -43,14 +47,24 @@ class AutorizacionesTest : public comun::testing::ComunTest {
   // A confirmed, open ledger document of the client.
   void documento(const std::string& tipo, int numero, long importe, const std::string& vencim,
                  const std::string& subtipo = "1") {
-    run("insert into ctacte_doc_cli (rut, sucursal, t_docum, c_subtipo, n_docum, f_emision, "
+    this->run(
+        "insert into ctacte_doc_cli (rut, sucursal, t_docum, c_subtipo, n_docum, f_emision, "
         "f_vencim, n_importe, c_estado, l_consaldo) values ('12345678-5', '01', '" +
         tipo + "', '" + subtipo + "', " + std::to_string(numero) + ", '2023-04-01', '" + vencim +
         "', " + std::to_string(importe) + ", '2', 1)");
   }
+  void usuario(const std::string& login, const std::string& nombre, const std::string& clave,
+               bool activo, bool autoriza, int credito) {
+    this->run(
+        "insert into usuarios (usuario, nombre, mail, password_md5, l_activo, "
+        "acc_autoriza_ventas, max_credito_otorgable) values ('" +
+        login + "', '" + nombre + "', '" + login + "@example.com', md5('" + clave + "'), " +
+        (activo ? "1" : "0") + ", " + (autoriza ? "1" : "0") + ", " + std::to_string(credito) +
+        ")");
+  }
   void producto(const std::string& codigo, int costo) {
-    run("insert into prodvtas (codi_prod, codi_form, desc_prod, costo_cst) values ('" + codigo +
-        "', '001', 'PRODUCTO " + codigo + "', " + std::to_string(costo) + ")");
+    this->run("insert into prodvtas (codi_prod, codi_form, desc_prod, costo_cst) values ('" +
+              codigo + "', '001', 'PRODUCTO " + codigo + "', " + std::to_string(costo) + ")");
   }
 
   // An invoice of `total` with one line of product 100000001 at `precio`.
@@ -75,5 +89,7 @@ class AutorizacionesTest : public comun::testing::ComunTest {
     return a ? evaluar_venta(d, valores, *a) : Evaluacion{};
   }
 };
+
+using AutorizacionesTest = AutorizacionesBase<comun::testing::ComunTest>;
 
 }  // namespace ventas::autorizaciones::testing

@@ -61,14 +61,6 @@ class AutorizarTest : public AutorizacionesTest {
     usuario("exjefe", "EX JEFE", "clave", false, true, -1);
     usuario("medio", "JEFE MEDIO", "clave", true, true, 100);
   }
-  void usuario(const std::string& login, const std::string& nombre, const std::string& clave,
-               bool activo, bool autoriza, int credito) {
-    run("insert into usuarios (usuario, nombre, mail, password_md5, l_activo, "
-        "acc_autoriza_ventas, max_credito_otorgable) values ('" +
-        login + "', '" + nombre + "', '" + login + "@example.com', md5('" + clave + "'), " +
-        (activo ? "1" : "0") + ", " + (autoriza ? "1" : "0") + ", " + std::to_string(credito) +
-        ")");
-  }
   DatosSolicitud datos(const std::string& fallas = "4") {
     return {"vendedor", "\r\n[ANOMALIAS]\r\n  - Cliente no tiene crédito disponible\r\n",
             "COMERCIAL ÑANDÚ LIMITADA", Exigencias{fallas, 1, Decimal(1100000), 0}};

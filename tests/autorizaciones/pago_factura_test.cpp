@@ -38,9 +38,9 @@ TEST(ControlesAplicables, PorTipoYSubtipo) {
 }
 
 TEST(LineaValor, EtiquetaEImporte) {
-  EXPECT_EQ(linea_valor(valor("2", 150000)), "Cheque           150.000,00");
-  EXPECT_EQ(linea_valor(valor("6", 1)), "Compensación           1,00");
-  EXPECT_EQ(linea_valor(valor("9", 1)), std::string(27, ' '));
+  EXPECT_EQ(linea_valor(valor("2", 150000)), "Cheque          150.000,00");
+  EXPECT_EQ(linea_valor(valor("6", 1)), "Compensación          1,00");
+  EXPECT_EQ(linea_valor(valor("9", 1)), std::string(26, ' '));
 }
 
 TEST_F(AutorizacionesTest, FaltanteDeMilPasaYMilUnoFallaElPagoObligado) {
