@@ -111,7 +111,8 @@ std::optional<std::string> elegir_tipo() {
   kit::BOX(9, 40, 17, 55);
   kit::say(9, 42, "Valores");
   std::vector<std::string> nombres;
-  for (const auto& [codigo, nombre] : kTipos) nombres.push_back(nombre);
+  nombres.reserve(kTipos.size());
+  for (const auto& [codigo, nombre] : kTipos) nombres.emplace_back(nombre);
   const int elegido = kit::choose_from_list({10, 41, 16, 54}, nombres);
   if (elegido == 0) return std::nullopt;
   return std::string(kTipos[static_cast<std::size_t>(elegido - 1)].first);
