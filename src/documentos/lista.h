@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/date.h"
+#include "base/decimal.h"
 #include "db/result.h"
 #include "db/sql.h"
 
@@ -67,6 +68,20 @@ inline constexpr char kEncabezadoLista[] =
 // The subtypes F9 filters on for the type: (name, code); empty when the type
 // has no filter ("Opción no disponible").
 std::vector<std::pair<std::string, std::string>> subtipos_filtro(std::string_view letra);
+
+// One client of a balance transfer (Ctrl+Ins) and its side: a debit, or else
+// a credit.
+struct LadoTraspaso {
+  std::string rut;
+  std::string sucursal;
+  Decimal debito;
+  Decimal credito;
+};
+// Writes an internal debit ("Z") or credit ("Y") for each client, numbered
+// after the highest of its letter, both in one transaction.
+db::Result<bool> traspasar_saldo(const LadoTraspaso& primero, const LadoTraspaso& segundo);
+// The dialog of the transfer (INSERTMULTIDOCUM); true when written.
+bool INSERTMULTIDOCUM();
 
 // What the list's keys open that belongs to other modules: the ledger's tools
 // and the electronic file. The menu wiring fills them; a tool left empty makes

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "base/picture.h"
+#include "base/text.h"
 #include "base/utf8.h"
+#include "comun/lookups.h"
 #include "comun/passroot.h"
 #include "documentos/correlativos.h"
 #include "documentos/lista.h"
@@ -303,7 +305,8 @@ void teclas_de_lista(Lista& lista, kit::Browse& browse) {
               })
       .on_key(kit::ctrl('P'), [](kit::Browse&) { CAMBIARCORRELATIVO(); })
       .on_key(kit::ctrl(kit::Key::F10), [&lista](kit::Browse&) { cambiar_vencimiento(lista); })
-      .on_key(kit::ctrl(kit::Key::F12), [&lista](kit::Browse&) { generar_xml(lista); });
+      .on_key(kit::ctrl(kit::Key::F12), [&lista](kit::Browse&) { generar_xml(lista); })
+      .on_key(kit::ctrl(kit::Key::Ins), [](kit::Browse&) { INSERTMULTIDOCUM(); });
 }
 
 void teclas_de_cuenta(Lista& lista, kit::Browse& browse) {
@@ -352,7 +355,59 @@ void teclas_de_cuenta(Lista& lista, kit::Browse& browse) {
   });
 }
 
+std::string alineado_a_10(std::string_view rut) {
+  const std::string t(trim(rut));
+  return std::string(t.size() < 10 ? 10 - t.size() : 0, ' ') + t;
+}
+
+// One client's box of the transfer: RUT, branch (with name and address shown),
+// and the amounts, entered (the first client) or shown (the second).
+kit::Key pedir_lado(int arriba, LadoTraspaso& lado, const LadoTraspaso* primero) {
+  kit::BOX(arriba, 10, arriba + 4, 99, "+w/gr");
+  kit::set_colour("+w/gr,+w/n");
+  std::string rut(10, ' '), sucursal(2, ' ');
+  kit::Gets gets;
+  gets.add(arriba + 1, 12, "Cliente", rut, "@!").name("CRUT").valid([&] {
+    rut = alineado_a_10(rut);
+    return comun::EXISTE_RUT(rut, false, true);
+  });
+  gets.add(arriba + 1, 31, "Sucursal:", sucursal, "XX").valid([&] {
+    if (!comun::EXISTE_CLIENTE(rut, sucursal, false, true)) return false;
+    if (primero && rut == primero->rut && sucursal == primero->sucursal)
+      return kit::MSGBOX2("ERROR: Cliente debe ser distinto");
+    kit::say(arriba + 1, 44, utf8_fit(trim(comun::NOMBRE_CLIENTE(rut, sucursal)), 25), "+w/gr");
+    return true;
+  });
+  kit::DISPLINEA(arriba + 2, 10, 99, "+w/gr");
+  if (primero) {
+    lado.debito = primero->credito;
+    lado.credito = primero->debito;
+  }
+  gets.add(arriba + 3, 12, "Débito:", lado.debito, "@E 999,999,999")
+      .read_only(primero != nullptr)
+      .valid([&] { return lado.debito >= 0; });
+  gets.add(arriba + 3, 40, "Crédito:", lado.credito, "@E 999,999,999")
+      .read_only(primero != nullptr)
+      .when([&] { return lado.debito.is_zero(); })
+      .valid([&] { return lado.credito > 0; });
+  const kit::Key fin = gets.read();
+  lado.rut = rut;
+  lado.sucursal = sucursal;
+  return fin;
+}
+
 }  // namespace
+
+bool INSERTMULTIDOCUM() {
+  kit::ScreenGuard guardar;
+  LadoTraspaso primero, segundo;
+  if (pedir_lado(10, primero, nullptr) == kit::Key::Esc) return false;
+  if (pedir_lado(15, segundo, &primero) == kit::Key::Esc) return false;
+  if (!kit::CONFIRMA("Crear operaciones") || !comun::PASSROOT()) return false;
+  db::Result<bool> hecho = traspasar_saldo(primero, segundo);
+  if (!hecho) return kit::MSGBOX2("Error:" + hecho.error().text);
+  return true;
+}
 
 bool ABM_DOCUM(std::string_view letra, const HerramientasLista& herramientas) {
   kit::ScreenGuard guardar;

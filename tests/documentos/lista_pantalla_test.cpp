@@ -29,9 +29,9 @@ class ListaPantallaTest : public comun::testing::ScreenTest {
  protected:
   void SetUp() override {
     ScreenTest::SetUp();
-    run("insert into cliente (numero_cl, digito_cl, sucur_cl, nombre_cl) values "
-        "(' 7654321', 'K', '01', 'Ferretería O''Higgins'), "
-        "('11111111', '1', '01', 'Comercial Andes')");
+    run("insert into cliente (numero_cl, digito_cl, sucur_cl, rut_cl, nombre_cl) values "
+        "(' 7654321', 'K', '01', ' 7654321-K', 'Ferretería O''Higgins'), "
+        "('11111111', '1', '01', '11111111-1', 'Comercial Andes')");
     run("insert into vendedor (c_vendedor, n_vendedor) values ('01', 'Pedro Soto')");
     run("insert into ctacte_doc_cli (n_registro, t_docum, c_subtipo, n_docum, rut, sucursal, "
         "f_emision, c_hora, c_vendedor, c_estado) values "
@@ -120,6 +120,36 @@ TEST_F(ListaPantallaTest, TheSubtypeFilterReloadsTheYearOfTheChosenSubtype) {
   when_waiting(no_contiene("Ferretería"));
   key(Key::Esc);
   ABM_DOCUM("F", herramientas);
+}
+
+TEST_F(ListaPantallaTest, TheSecondClientOfATransferMustDiffer) {
+  key(kit::ctrl(Key::Ins));
+  type("11111111-1\n01\n");
+  type("5000\n");  // the first client's debit: its credit is not asked
+  type("11111111-1\n01\n");
+  let_message_pass();
+  key(Key::Esc);  // leaves the second client's box: nothing written
+  key(Key::Esc);
+  ABM_DOCUM("F", herramientas);
+  EXPECT_TRUE(was_shown("ERROR: Cliente debe ser distinto"));
+  EXPECT_EQ(scalar("select count(*) from ctacte_doc_cli where t_docum in ('Y','Z')"), "0");
+}
+
+TEST_F(ListaPantallaTest, ATransferWritesADebitAndACreditTogether) {
+  run("insert into paramet set id=1, clave_maestra='clave'");
+  run("insert into ctacte_doc_cli (t_docum, n_docum, rut) values ('Z', 41, '99999999-9')");
+  key(kit::ctrl(Key::Ins));
+  type("11111111-1\n01\n");
+  type("0\n7500\n");             // a credit for the first client
+  type(" 7654321-K\n01\n\n\n");  // its debit and credit are shown, not asked
+  type("S");
+  type("clave\n");
+  key(Key::Esc);
+  ABM_DOCUM("F", herramientas);
+  EXPECT_EQ(scalar("select group_concat(concat_ws(' ', t_docum, n_docum, trim(rut), sucursal, "
+                   "n_importe, c_estado, l_consaldo, c_usuario) order by n_registro) "
+                   "from ctacte_doc_cli where t_docum in ('Y','Z') and n_importe > 0"),
+            "Y 1 11111111-1 01 7500 2 1 ana,Z 42 7654321-K 01 7500 2 1 ana");
 }
 
 TEST_F(ListaPantallaTest, TheMenuEntriesOpenTheirLists) {
