@@ -1,6 +1,7 @@
 // The document list screen: its work table, layout, search dialog, subtype
 // filter and keys. The rows come from buscar_documentos (lista.cpp); the tools
 // of other modules come in HerramientasLista.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -78,7 +79,26 @@ struct Lista {
   std::string letra;
   const HerramientasLista& herramientas;
   kit::LocalTable tabla = tabla_documentos();
+  int columna = 0;  // the first character shown: a row is wider than the screen
 };
+
+// The text from its character `columna` on.
+std::string desde_columna(std::string_view texto, int columna) {
+  const std::u32string caracteres = decode_utf8(texto);
+  const std::size_t inicio = std::min(caracteres.size(), static_cast<std::size_t>(columna));
+  return encode_utf8(caracteres.substr(inicio));
+}
+
+// Left and Right scroll the rows and the heading by one character.
+void desplazamiento(Lista& lista, kit::Browse& browse) {
+  const auto mover = [&lista](kit::Browse& b, int paso) {
+    const int ancho = static_cast<int>(utf8_length(linea_documento(FilaDocumento{})));
+    lista.columna = std::clamp(lista.columna + paso, 0, std::max(0, ancho - 100));
+    b.heading(desde_columna(kEncabezadoLista, lista.columna));
+  };
+  browse.on_key(kit::Key::Left, [mover](kit::Browse& b) { mover(b, -1); });
+  browse.on_key(kit::Key::Right, [mover](kit::Browse& b) { mover(b, 1); });
+}
 
 void mostrar_periodo(Date desde, Date hasta) {
   kit::say(2, 45, "Periodo:", "+w/b");
@@ -415,9 +435,10 @@ bool ABM_DOCUM(std::string_view letra, const HerramientasLista& herramientas) {
   Lista lista{std::string(letra), herramientas};
   cargar(lista, del_mes());
   kit::Browse browse(lista.tabla, {4, 0, 30, 99}, "w/b,+w/bg");
-  browse.heading(kEncabezadoLista).line([](const kit::Row& r) {
-    return linea_documento(fila_de(r));
+  browse.heading(kEncabezadoLista).line([&lista](const kit::Row& r) {
+    return desde_columna(linea_documento(fila_de(r)), lista.columna);
   });
+  desplazamiento(lista, browse);
   teclas_de_lista(lista, browse);
   teclas_de_cuenta(lista, browse);
   al_ultimo(browse, lista.tabla);
