@@ -144,4 +144,29 @@ std::vector<std::pair<std::string, std::string>> subtipos_filtro(std::string_vie
   return {};
 }
 
+db::Result<std::vector<DespachoPendiente>> despachos_pendientes(std::string_view rut,
+                                                                std::string_view sucursal) {
+  db::Result<db::RowSet> filas = db::query(db::Sql(
+      "select d.f_emision, d.n_docum, ifnull(p.desc_prod,'') as nombre_producto, i.cantidad, "
+      "i.cantidad-i.entregado as facturar from ctacte_doc_cli d "
+      "join ctacte_itm_cli i on i.n_interno=d.n_registro "
+      "left join {} p on p.codi_prod=i.codi_prod and p.codi_form=i.codi_form "
+      "where d.rut={} and d.sucursal={} and d.t_docum='F' and d.c_subtipo='4' "
+      "and d.c_estado='2' and i.entregado<i.cantidad order by d.f_emision, d.n_docum",
+      tabla_de_origen("prodvtas"), rut, sucursal));
+  if (!filas) return filas.error();
+  std::vector<DespachoPendiente> pendientes;
+  for (std::size_t i = 0; i < filas->rows.size(); ++i) {
+    DespachoPendiente p;
+    db::Result<db::Value> emision = filas->value(i, "f_emision");
+    if (emision && !emision->is_null()) p.fecha = emision->as_date();
+    p.n_docum = entero(*filas, i, "n_docum");
+    p.producto = texto(*filas, i, "nombre_producto");
+    p.cantidad = filas->value(i, "cantidad")->as_decimal();
+    p.saldo = filas->value(i, "facturar")->as_decimal();
+    pendientes.push_back(p);
+  }
+  return pendientes;
+}
+
 }  // namespace ventas::documentos

@@ -69,6 +69,20 @@ inline constexpr char kEncabezadoLista[] =
 // has no filter ("Opción no disponible").
 std::vector<std::pair<std::string, std::string>> subtipos_filtro(std::string_view letra);
 
+// A line of a confirmed deferred-dispatch invoice (F, subtype 4) of the client
+// not yet fully delivered.
+struct DespachoPendiente {
+  Date fecha;
+  std::int64_t n_docum = 0;
+  std::string producto;
+  Decimal cantidad;
+  Decimal saldo;  // quantity less what was delivered
+};
+db::Result<std::vector<DespachoPendiente>> despachos_pendientes(std::string_view rut,
+                                                                std::string_view sucursal);
+// Shows them in a box (F7), or says there are none.
+void VERDESPACHOPENDIENTES(std::string_view rut, std::string_view sucursal);
+
 // One client of a balance transfer (Ctrl+Ins) and its side: a debit, or else
 // a credit.
 struct LadoTraspaso {

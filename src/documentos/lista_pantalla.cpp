@@ -335,7 +335,10 @@ void teclas_de_cuenta(Lista& lista, kit::Browse& browse) {
   por_cliente(browse, kit::Key::F3, h.movimientos);
   por_cliente(browse, kit::ctrl(kit::Key::F2), h.informe_saldos);
   por_cliente(browse, kit::ctrl(kit::Key::F3), h.informe_movimientos);
-  por_cliente(browse, kit::Key::F7, h.despachos_pendientes);
+  browse.on_key(kit::Key::F7, [](kit::Browse& b) {
+    if (!con_cliente(b.table())) return;
+    VERDESPACHOPENDIENTES(b.table().text("RUT"), b.table().text("SUCURSAL"));
+  });
   con_marco(browse, kit::Key::F4, h.ingresar_pago);
   con_marco(browse, kit::Key::F5, h.aplicar_documentos);
   browse.on_key(kit::Key::F10, [&lista](kit::Browse& b) {
@@ -417,6 +420,32 @@ kit::Key pedir_lado(int arriba, LadoTraspaso& lado, const LadoTraspaso* primero)
 }
 
 }  // namespace
+
+void VERDESPACHOPENDIENTES(std::string_view rut, std::string_view sucursal) {
+  db::Result<std::vector<DespachoPendiente>> pendientes = despachos_pendientes(rut, sucursal);
+  if (!pendientes) {
+    kit::MSGBOX2("Error:" + pendientes.error().text);
+    return;
+  }
+  if (pendientes->empty()) {
+    kit::MSGBOX2("No se encuentran productos pendientes por despachar");
+    return;
+  }
+  constexpr char kCantidad[] = "@E 999,999,999";
+  std::vector<std::string> lineas;
+  for (const DespachoPendiente& p : *pendientes)
+    lineas.push_back(p.fecha.dmy() + "│" + format_picture(Decimal(p.n_docum), "99999999") + "│" +
+                     utf8_fit(p.producto, 40) + "│" + format_picture(p.cantidad, kCantidad) + "│" +
+                     format_picture(p.saldo, kCantidad));
+  kit::ScreenGuard guardar(8, 7, 34, 92);
+  kit::BOX(8, 7, 34, 92, "+gr/b");
+  kit::say(8, 35, "< Despacho diferido pendientes >", "+gr/b");
+  kit::say(9, 9,
+           "Fecha       Factura Producto                                  Solicitado       Saldo",
+           "+w/b");
+  kit::say(34, 33, "< Pulse una tecla para continuar >", "+gr/b");
+  kit::choose_from_list({11, 8, 33, 91}, lineas);
+}
 
 bool INSERTMULTIDOCUM() {
   kit::ScreenGuard guardar;

@@ -152,6 +152,32 @@ TEST_F(ListaPantallaTest, ATransferWritesADebitAndACreditTogether) {
             "Y 1 11111111-1 01 7500 2 1 ana,Z 42 7654321-K 01 7500 2 1 ana");
 }
 
+TEST_F(ListaPantallaTest, F7ShowsTheClientsUndeliveredDeferredDispatchLines) {
+  run("insert into prodvtas (codi_prod, codi_form, desc_prod) values "
+      "('100200300', '001', 'Tornillo roscado')");
+  run("insert into ctacte_doc_cli (n_registro, t_docum, c_subtipo, n_docum, rut, sucursal, "
+      "f_emision, c_estado) values "
+      "(10, 'F', '4', 610, '11111111-1', '01', '2024-05-03', '2'), "
+      "(11, 'F', '4', 611, '11111111-1', '01', '2024-05-04', '3')");
+  run("insert into ctacte_itm_cli (n_interno, codi_prod, codi_form, cantidad, entregado) values "
+      "(10, '100200300', '001', 1200, 200), (10, '100200300', '001', 5, 5), "
+      "(11, '100200300', '001', 9, 0)");
+  // On the last row, invoice 502 of the client.
+  key(Key::F7);
+  when_waiting(contiene("< Despacho diferido pendientes >"));
+  when_waiting(
+      contiene("03/05/2024│     610│Tornillo roscado                        │      1.200│"
+               "      1.000"));
+  when_waiting(no_contiene("611│Tornillo"));
+  key(Key::Esc);
+  key(kit::ctrl(Key::PgUp));  // the first row: the other client has nothing pending
+  key(Key::F7);
+  let_message_pass();
+  key(Key::Esc);
+  ABM_DOCUM("F", herramientas);
+  EXPECT_TRUE(was_shown("No se encuentran productos pendientes por despachar"));
+}
+
 TEST_F(ListaPantallaTest, TheMenuEntriesOpenTheirLists) {
   registrar_menu(herramientas);
   when_waiting(contiene("Documento: DEBITO"));
