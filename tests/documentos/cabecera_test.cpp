@@ -94,6 +94,30 @@ TEST_F(CabeceraTest, AnOverdueClientIsConfirmedBeforeTheFormGoesOn) {
   EXPECT_TRUE(abiertos.empty());
 }
 
+TEST_F(CabeceraTest, APurchaseOrderAlreadyOnAConfirmedDocumentIsConfirmed) {
+  run("update cliente set n_nivel=-1");
+  run("insert into vendedor (c_vendedor, n_vendedor, l_activo) values ('01', 'Pedro Soto', 1)");
+  run("insert into condvtas (c_condvta, c_descrip, n_dias, n_nivel, l_activo) values "
+      "('030', 'Crédito 30 días', 30, 1, 1)");
+  key(Key::Enter);
+  key(Key::Enter);
+  key(Key::Enter);
+  type("11111111-1\n01\n");
+  key(Key::Enter);  // the salesmen's list: the client's own, then the field
+  key(Key::Enter);  // the conditions' list
+  type("OC-77\n");
+  when_waiting([](const std::string& pantalla) {
+    EXPECT_NE(pantalla.find("Pedro Soto"), std::string::npos) << pantalla;
+    EXPECT_NE(pantalla.find("Crédito 30 días"), std::string::npos) << pantalla;
+  });
+  type("N");  // the order is asked again
+  key(Key::Esc);
+  EXPECT_TRUE(EDITDOCUM("F", 0, true, herramientas));
+  EXPECT_TRUE(was_shown(kOrdenConDocumentos));
+  EXPECT_FALSE(was_shown(kSaldoVencido));
+  EXPECT_TRUE(abiertos.empty());
+}
+
 TEST_F(CabeceraTest, AConfirmedDocumentIsShownNotEditedAndOpenedByItsId) {
   run("insert into ctacte_doc_cli (n_registro, t_docum, n_docum, rut, c_estado, p_iva) values "
       "(2, 'F', 501, '22222222-2', '2', 19)");
