@@ -156,6 +156,7 @@ db::Result<std::vector<DespachoPendiente>> despachos_pendientes(std::string_view
       tabla_de_origen("prodvtas"), rut, sucursal));
   if (!filas) return filas.error();
   std::vector<DespachoPendiente> pendientes;
+  pendientes.reserve(filas->rows.size());
   for (std::size_t i = 0; i < filas->rows.size(); ++i) {
     DespachoPendiente p;
     db::Result<db::Value> emision = filas->value(i, "f_emision");

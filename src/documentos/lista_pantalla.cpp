@@ -174,6 +174,7 @@ void filtrar_por_subtipo(Lista& lista, kit::Browse& browse, bool con_busqueda) {
     kit::ScreenGuard guardar(27, 44, 32, 57);
     kit::BOX(27, 44, 32, 57, "+gr/n");
     std::vector<std::string> textos;
+    textos.reserve(subtipos.size());
     for (const auto& [nombre, codigo] : subtipos) textos.push_back(" " + nombre + " ");
     eleccion = kit::Menu::column(28, 45, textos).colour("w/n,n/gr").choose();
   }
@@ -433,6 +434,7 @@ void VERDESPACHOPENDIENTES(std::string_view rut, std::string_view sucursal) {
   }
   constexpr char kCantidad[] = "@E 999,999,999";
   std::vector<std::string> lineas;
+  lineas.reserve(pendientes->size());
   for (const DespachoPendiente& p : *pendientes)
     lineas.push_back(p.fecha.dmy() + "│" + format_picture(Decimal(p.n_docum), "99999999") + "│" +
                      utf8_fit(p.producto, 40) + "│" + format_picture(p.cantidad, kCantidad) + "│" +
