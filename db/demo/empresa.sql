@@ -12,7 +12,7 @@ INSERT INTO paramet SET
   n_guia_e = 1200, n_factura_e = 5400, n_fac_exenta_e = 300, n_boleta_e = 15000,
   n_credito_e = 800, n_debito_e = 90, n_fact_exp = 40, n_cre_exp_e = 5, n_deb_exp_e = 2,
   n_boleta = 0, n_guia = 0, n_factura = 0, n_credito = 0, n_debito = 0,
-  n_pedido = 0, n_pago_cli = 2500,
+  n_pedido = 1, n_pago_cli = 2500,
   l_control_folios = 1,
   alerta_tipo_folios = 'G,F,H,J,C,D',
   carpeta_doc_elect = 'dte',
@@ -185,3 +185,24 @@ INSERT INTO ctacte_sii_cli (usuario, momento, t_docum, f_timbraje, f_vencim, n_f
 INSERT INTO ctacte_sii_doc (t_docum, l_vencimiento, alerta_folios, alerta_dias) VALUES
   ('G', 1, 50, 15), ('F', 1, 50, 15), ('H', 1, 20, 15), ('J', 1, 500, 15), ('C', 1, 30, 15),
   ('D', 1, 10, 15);
+
+-- Invoices of the month the demo is loaded in, in several states: confirmed
+-- (one with its electronic file on the server, one with an authorisation
+-- request), pending (the pending counter's first number) and annulled. Dates
+-- count from the first of the month and never pass the loading day.
+SET @mes = DATE_FORMAT(CURDATE(), '%Y-%m-01');
+INSERT INTO ctacte_doc_cli (t_docum, c_subtipo, n_docum, rut, sucursal, f_emision, f_vencim, c_hora,
+                            c_vendedor, c_moneda, n_cotiza, n_importe, n_neto_afecto, n_iva, p_iva,
+                            c_cond_venta, c_orden_compra, c_usuario, c_estado, l_consaldo) VALUES
+  ('F', '1', 5396, '96543210-8', '00', @mes, @mes + INTERVAL 60 DAY, '09:12:00', '02', '1', 1, 595000, 500000, 95000, 19, '060', 'OC-4410', 'demo', '2', 1),
+  ('F', '1', 5397, '78222333-K', '00', LEAST(CURDATE(), @mes + INTERVAL 1 DAY), @mes + INTERVAL 31 DAY, '10:40:00', '02', '1', 1, 119000, 100000, 19000, 19, '030', '', 'demo', '2', 1),
+  ('F', '4', 5398, '99500400-3', '00', LEAST(CURDATE(), @mes + INTERVAL 2 DAY), @mes + INTERVAL 92 DAY, '11:05:00', '02', '1', 1, 238000, 200000, 38000, 19, '090', 'OC-77', 'demo', '2', 1),
+  ('F', '1', 5399, '77889900-0', '00', LEAST(CURDATE(), @mes + INTERVAL 3 DAY), LEAST(CURDATE(), @mes + INTERVAL 3 DAY), '12:30:00', '03', '1', 1, 59500, 50000, 9500, 19, '001', '', 'demo', '3', 0),
+  ('F', '1', -1, '78222333-K', '00', LEAST(CURDATE(), @mes + INTERVAL 4 DAY), NULL, '16:45:00', '02', '1', 1, 0, 0, 0, 19, '030', '', 'demo', '1', 0);
+INSERT INTO ctacte_itm_cli (n_interno, codi_prod, codi_form, bodega, cantidad, precio, l_afecto)
+  SELECT d.n_registro, p.codi_prod, p.codi_form, 1, 10, d.n_neto_afecto / 10, 1
+  FROM ctacte_doc_cli d JOIN (SELECT codi_prod, codi_form FROM prodvtas ORDER BY codi_prod, codi_form LIMIT 1) p
+  WHERE d.t_docum = 'F' AND d.n_docum BETWEEN 5396 AND 5399;
+INSERT INTO ctacte_xml_cli (t_docum, n_docum, xml, copiado) VALUES ('F', 5396, '', 1);
+INSERT INTO autorizaciones_ventas_solicitadas (n_registro, fecha, hora, usuario, c_estado)
+  SELECT n_registro, f_emision, '11:10', 'demo', '1' FROM ctacte_doc_cli WHERE t_docum = 'F' AND n_docum = 5398;

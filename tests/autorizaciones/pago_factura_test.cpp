@@ -289,7 +289,7 @@ TEST_F(AutorizacionesTest, ElArchivoDeActualizacionCreaLoQueFalta) {
       "ctacte_pag_cli_temp");
   run("alter table cliente drop column margen_min, drop column margen_max");
   const auto archivo = ventas::testing::source_dir() / "db" / "schema" / "upgrades" /
-                       "empresa-03-autorizaciones.sql";
+                       "empresa-04-autorizaciones.sql";
   admin.run_script(empresa.name(), archivo);
   admin.run_script(empresa.name(), archivo);
   EXPECT_EQ(scalar("select count(distinct table_name, index_name) from "
