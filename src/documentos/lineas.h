@@ -180,4 +180,23 @@ db::Result<DocumentoReferido> controlar_referencia(std::string_view t_docum, std
 // and the number, padded to 38.
 std::string observacion_referencia(std::string_view eleccion, Date f_emision, std::int64_t n_docum);
 
+// ---- Screens ---------------------------------------------------------------
+
+// How the line screen was opened and how the save's entries are carried out.
+struct OpcionesLineas {
+  bool nuevo = false;
+  bool editable = false;
+  std::string estado_lista;  // the list row's state; empty for a new document
+  // Carries out an action-menu entry; true when it was done. Without it the
+  // entry is only returned.
+  std::function<bool(AccionDocumento, DocumentoVenta&)> ejecutar;
+};
+
+// The line screen. True when an action closed it; false after Esc or when it
+// could not open.
+bool BROWS_ITEM(DocumentoVenta& documento, const OpcionesLineas& opciones);
+
+// True when every line has stock; otherwise a tone and the "< STOCK INSUFICIENTE >" list.
+bool STOCK_OK(const std::vector<LineaDocumento>& lineas);
+
 }  // namespace ventas::documentos

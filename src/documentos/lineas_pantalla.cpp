@@ -1,0 +1,398 @@
+// The line screen of a sales document: the line list, its keys, the line form,
+// the item-number dialog, the guide picker, the action menu and the stock list.
+#include <string>
+#include <vector>
+
+#include "base/notify.h"
+#include "base/picture.h"
+#include "base/text.h"
+#include "comun/consulta.h"
+#include "comun/lookups.h"
+#include "comun/stock.h"
+#include "documentos/lineas.h"
+#include "documentos/tipos.h"
+#include "kit/console.h"
+#include "kit/gets.h"
+#include "kit/menus.h"
+#include "kit/routines.h"
+
+namespace ventas::documentos {
+
+namespace {
+
+constexpr char kCabecera[] =
+    "Código    Frm Descripción                              Cantidad         Precio  Dcto I"
+    "        Neto";
+constexpr char kAyuda[] =
+    "[Enter]Modificar  [Ins]Agregar  [Del]Eliminar  [F2]Saldos  [F3]Mov.Vtas  [F8]Grabar  "
+    "[Escape]Salir";
+constexpr char kMarca[] = "\u25c4";    // console character 17
+constexpr char kPuntero[] = "\u25ba";  // console character 16
+
+struct PantallaLineas {
+  DocumentoVenta& documento;
+  const OpcionesLineas& opciones;
+  ClaseDocumento clase;
+  Decimal descuento_cliente;
+  bool hay_cambios = false;
+  bool cerrada_por_accion = false;
+  bool seguir = true;
+};
+
+std::vector<std::string> textos(const DocumentoVenta& documento) {
+  std::vector<std::string> filas;
+  for (const LineaDocumento& linea : documento.lineas)
+    filas.push_back(linea_mostrada(linea, linea.nombre_producto));
+  return filas;
+}
+
+// ---- Loading ---------------------------------------------------------------
+
+// The guides marked in the picker; none after Esc without a mark.
+std::optional<std::vector<std::int64_t>> elegir_guias(const CabeceraDocumento& cabecera) {
+  db::Result<std::vector<GuiaPendiente>> guias =
+      guias_por_facturar(cabecera.rut, cabecera.sucursal);
+  if (!guias) {
+    notify::console("Error: No se pueden obtener datos");
+    return std::nullopt;
+  }
+  if (guias->empty()) {
+    notify::console("No se encuentran guías pendientes para facturar");
+    return std::nullopt;
+  }
+  kit::ScreenGuard guarda;
+  kit::BOX(10, 37, 30, 59);
+  kit::say(11, 38, "Fecha      Número   ");
+  kit::DISPLINEA(12, 37, 59);
+  std::vector<std::string> filas;
+  std::vector<bool> marcadas(guias->size(), false);
+  const auto fila = [&](std::size_t i) {
+    return (*guias)[i].f_emision.dmy() + " " +
+           format_picture(Decimal((*guias)[i].n_docum), "99999999") + " " +
+           (marcadas[i] ? kMarca : " ");
+  };
+  for (std::size_t i = 0; i < guias->size(); ++i) filas.push_back(fila(i));
+  const auto teclas = [&](kit::ListMode modo, int item, int) {
+    if (modo != kit::ListMode::Exception) return kit::ListAnswer::Continue;
+    const kit::Key tecla = kit::console().last_key();
+    if (tecla == kit::Key::Esc) return kit::ListAnswer::Leave;
+    if (tecla == kit::Key::Enter && item > 0) {
+      const auto i = static_cast<std::size_t>(item - 1);
+      marcadas[i] = !marcadas[i];
+      filas[i] = fila(i);
+    }
+    return kit::ListAnswer::Continue;
+  };
+  kit::choose_from_list({13, 38, 29, 58}, filas, teclas);
+  std::vector<std::int64_t> elegidas;
+  for (std::size_t i = 0; i < guias->size(); ++i)
+    if (marcadas[i]) elegidas.push_back((*guias)[i].n_docum);
+  if (elegidas.empty()) {
+    notify::console("No se han seleccionado guías");
+    return std::nullopt;
+  }
+  return elegidas;
+}
+
+bool lineas_de_la_factura_referida(DocumentoVenta& documento) {
+  db::Result<std::vector<LineaDocumento>> lineas =
+      lineas_de_factura(documento.referencia.t_docum, documento.referencia.n_docum);
+  if (lineas && !lineas->empty()) {
+    documento.lineas = std::move(*lineas);
+    return true;
+  }
+  notify::console(lineas ? "No se encuentran items de factura"
+                         : "Error al buscar items de factura");
+  return kit::CONFIRMA("Desea continuar");
+}
+
+bool lineas_guardadas(DocumentoVenta& documento) {
+  db::Result<std::vector<LineaDocumento>> lineas =
+      lineas_del_documento(documento.cabecera.n_registro);
+  if (!lineas) {
+    notify::alert("Error:;" + lineas.error().text);
+    return false;
+  }
+  if (lineas->empty()) {
+    documento.lineas = {LineaDocumento{}};
+    notify::console("Documento no posee items de productos");
+    return true;
+  }
+  documento.lineas = std::move(*lineas);
+  return true;
+}
+
+bool cargar_lineas(PantallaLineas& p) {
+  DocumentoVenta& documento = p.documento;
+  const bool pendiente = p.opciones.nuevo || p.opciones.estado_lista == estado::kPendiente ||
+                         p.opciones.estado_lista == estado::kReservado;
+  if (documento.cabecera.t_docum == "C" && documento.referencia.n_docum != 0)
+    return lineas_de_la_factura_referida(documento);
+  if (p.clase.factura_guias && pendiente) {
+    std::optional<std::vector<std::int64_t>> guias = elegir_guias(documento.cabecera);
+    if (!guias) return false;
+    db::Result<std::vector<LineaDocumento>> lineas = lineas_de_guias(*guias);
+    if (!lineas) {
+      notify::alert("Error:;" + lineas.error().text);
+      return false;
+    }
+    documento.lineas = lineas->empty() ? std::vector<LineaDocumento>{{}} : std::move(*lineas);
+    documento.cabecera.guias.insert(documento.cabecera.guias.end(), guias->begin(), guias->end());
+    return true;
+  }
+  if (p.opciones.nuevo) {
+    documento.lineas = {LineaDocumento{}};
+    return true;
+  }
+  return lineas_guardadas(documento);
+}
+
+// ---- The line form ---------------------------------------------------------
+
+// Edits `linea` in the form; false after Esc.
+bool formulario_linea(PantallaLineas& p, LineaDocumento& linea, bool nueva) {
+  const CabeceraDocumento& cabecera = p.documento.cabecera;
+  const bool diferida = p.clase.guia_diferida;
+  const bool con_item = cabecera.obliga_num_item;
+  kit::ScreenGuard guarda;
+  kit::set_colour("w/bg,+w/r,,,n/w");
+  kit::BOX(22, 13, con_item ? 32 : 30, 85);
+  kit::say(22, 15, nueva ? "<Nuevo>" : "<Edición>");
+  std::string producto = comun::ajustado(linea.codi_prod, 9);
+  std::string formula = comun::ajustado(linea.codi_form, 3);
+  int bodega = linea.bodega;
+  Decimal cantidad = linea.cantidad, precio = linea.precio, descuento = linea.descuento;
+  std::string impuesto = linea.afecto ? "A" : "E";
+  int item = static_cast<int>(linea.n_item);
+  kit::Gets gets;
+  gets.add(23, 14, "Producto:", producto, "@!").when([&] { return !diferida; }).valid([&] {
+    if (trim(producto).empty() || !comun::EXISTE_PRODUCTO(trim(producto), false, true))
+      return false;
+    kit::say(23, 34, comun::ajustado(comun::NOMBRE_PRODUCTO(trim(producto)), 50));
+    return true;
+  });
+  gets.add(24, 14, "Fórmula :", formula, "@!").when([&] { return !diferida; }).valid([&] {
+    db::Result<std::optional<DatosProducto>> datos = datos_producto(trim(producto), trim(formula));
+    if (!datos || !*datos) {
+      notify::console("Fórmula no existe");
+      return false;
+    }
+    linea.codi_prod = trim(producto);
+    linea.codi_form = trim(formula);
+    al_salir_formula(linea, **datos);
+    precio = linea.precio;
+    kit::say(24, 34, comun::ajustado(comun::NOMBRE_FORMULA(linea.codi_prod, linea.codi_form), 40));
+    return true;
+  });
+  gets.add(25, 14, "Bodega  :", bodega, "999")
+      .when([&] { return pide_bodega(cabecera.t_docum, cabecera.c_subtipo); })
+      .valid([&] {
+        if (bodega == 0 && cabecera.t_docum == "J")
+          return kit::CONFIRMA("Continuar sin especificar bodega ?");
+        return comun::EXISTE_BODEGA(bodega, false, true);
+      });
+  gets.add(26, 14, "Cantidad:", cantidad, "@E 999,999.99")
+      .when([&] {
+        const Decimal stock = comun::STOCK(bodega, "P", trim(producto), trim(formula));
+        kit::say(26, 35, "(En stock:" + format_picture(stock, "@E 999,999,999.99") + ")");
+        return true;
+      })
+      .valid([&] {
+        LineaDocumento propuesta = linea;
+        propuesta.cantidad = cantidad;
+        propuesta.bodega = bodega;
+        if (!cantidad_valida(propuesta, diferida)) return false;
+        const Decimal stock =
+            bodega == 0 ? Decimal() : comun::STOCK(bodega, "P", linea.codi_prod, linea.codi_form);
+        if (advertir_stock(propuesta, p.clase, cabecera.t_docum, stock))
+          notify::console("Stock Insuficiente");
+        return true;
+      });
+  gets.add(27, 14, "Precio  :", precio, "@E 999,999,999.99")
+      .when([&] { return !diferida; })
+      .valid([&] { return precio >= Decimal(); });
+  gets.add(28, 14, "Descto. :", descuento, "@E 99.99").when([&] { return !diferida; }).valid([&] {
+    return descuento >= Decimal();
+  });
+  gets.add(29, 14, "Impuesto:", impuesto, "!")
+      .when([&] { return !diferida && cabecera.t_docum != "H"; })
+      .valid([&] { return impuesto == "A" || impuesto == "E"; });
+  kit::say(29, 27, "[A] afecto    [E] exento");
+  if (con_item) {
+    kit::DISPLINEA(30, 13, 85);
+    gets.add(31, 14, "Número de item:", item, "999").valid([&] {
+      return numero_item_valido(item);
+    });
+  }
+  if (gets.read() == kit::Key::Esc) return false;
+  if (gets.updated()) p.hay_cambios = true;
+  linea.bodega = bodega;
+  linea.cantidad = cantidad;
+  linea.precio = precio;
+  linea.descuento = descuento;
+  linea.afecto = impuesto == "A";
+  linea.n_item = item;
+  if (incluye_impuesto_especial(p.documento)) aplicar_impuesto_especial(linea, cabecera.p_iva);
+  return true;
+}
+
+void editar_linea(PantallaLineas& p, std::optional<std::size_t> indice) {
+  const bool nueva = !indice || p.documento.lineas[*indice].codi_prod.empty();
+  LineaDocumento linea = nueva ? linea_nueva(p.documento.cabecera.t_docum, p.descuento_cliente)
+                               : p.documento.lineas[*indice];
+  if (!formulario_linea(p, linea, nueva)) return;
+  if (nueva) p.hay_cambios = true;
+  guardar_linea(p.documento, linea, nueva ? std::nullopt : indice);
+}
+
+void numero_item(PantallaLineas& p, std::size_t indice) {
+  kit::ScreenGuard guarda;
+  kit::BOX(21, 40, 25, 60);
+  int numero = static_cast<int>(p.documento.lineas[indice].n_item);
+  kit::Gets gets;
+  gets.add(23, 42, "Número de item:", numero, "999").valid([&] { return numero >= -1; });
+  if (gets.read() == kit::Key::Esc) return;
+  p.documento.lineas[indice].n_item = numero;
+}
+
+// ---- The action menu -------------------------------------------------------
+
+void menu_acciones(PantallaLineas& p) {
+  db::Result<SituacionDocumento> situacion = leer_situacion(p.documento);
+  if (!situacion) {
+    notify::alert("Error:;" + situacion.error().text);
+    return;
+  }
+  const auto habilitadas = entradas_habilitadas(*situacion);
+  const int entradas = p.documento.cabecera.t_docum == "C" ? kEntradasAccion : 9;
+  std::vector<std::string> filas;
+  std::vector<bool> elegibles;
+  for (int i = 0; i < entradas; ++i) {
+    const auto accion = static_cast<AccionDocumento>(i + 1);
+    filas.push_back(std::string(habilitadas[static_cast<std::size_t>(i)] ? kPuntero : " ") + " " +
+                    std::string(texto_accion(accion)));
+    elegibles.push_back(habilitadas[static_cast<std::size_t>(i)]);
+  }
+  int elegida = 0;
+  {
+    kit::ScreenGuard guarda;
+    kit::BOX(15, 29, 27, 71, "n/gr");
+    kit::set_colour("n/gr,+g/n,,,8/gr");
+    elegida = kit::choose_from_list({16, 30, 26, 70}, filas, {}, 2, 0, elegibles);
+  }
+  if (elegida == 0) return;
+  const auto accion = static_cast<AccionDocumento>(elegida);
+  if (faltan_numeros_item(p.documento, accion)) {
+    notify::console("Falta asignar número de item");
+    return;
+  }
+  if (accion == AccionDocumento::SalirSinGrabar) {
+    p.seguir = false;
+    return;
+  }
+  if (!p.opciones.ejecutar || !p.opciones.ejecutar(accion, p.documento)) return;
+  if (cierra_pantalla(accion)) {
+    p.seguir = false;
+    p.cerrada_por_accion = true;
+  }
+}
+
+// ---- The line list ---------------------------------------------------------
+
+void dibujar(const PantallaLineas&) {
+  kit::clear_area({8, 0, 35, kit::MAXCOL()}, "b/b");
+  kit::DISPLINEA(8, 0, kit::MAXCOL());
+  kit::say(9, 1, kCabecera);
+  kit::DISPLINEA(10, 0, kit::MAXCOL());
+  kit::DISPLINEA(30, 0, kit::MAXCOL());
+  kit::MSG(kAyuda);
+}
+
+kit::ListAnswer tecla_lista(PantallaLineas& p, kit::ListMode modo, int item) {
+  if (modo != kit::ListMode::Exception && modo != kit::ListMode::NoItem)
+    return kit::ListAnswer::Continue;
+  const kit::Key tecla = kit::console().last_key();
+  const std::optional<std::size_t> actual =
+      item > 0 ? std::optional<std::size_t>(static_cast<std::size_t>(item - 1)) : std::nullopt;
+  const bool editable = p.opciones.editable;
+  if (tecla == kit::Key::Esc) {
+    if (p.hay_cambios && !kit::CONFIRMA("Existen cambios - Desea salir descartando los cambios"))
+      return kit::ListAnswer::Continue;
+    p.seguir = false;
+    return kit::ListAnswer::Leave;
+  }
+  if (tecla == kit::Key::Ins && editable && p.clase.guia_diferida) {
+    notify::console("Operación no permitida");
+  } else if ((tecla == kit::Key::Ins || tecla == kit::Key::Enter) && editable) {
+    editar_linea(p, tecla == kit::Key::Ins ? std::nullopt : actual);
+  } else if (tecla == kit::Key::Del && editable && actual) {
+    eliminar_linea(p.documento, *actual);
+    p.hay_cambios = true;
+  } else if (tecla == kit::Key::F9 && actual) {
+    numero_item(p, *actual);
+  } else if (tecla == kit::Key::F8) {
+    menu_acciones(p);
+    if (!p.seguir) return kit::ListAnswer::Leave;
+  }
+  return kit::ListAnswer::Continue;
+}
+
+}  // namespace
+
+bool BROWS_ITEM(DocumentoVenta& documento, const OpcionesLineas& opciones) {
+  const CabeceraDocumento& cabecera = documento.cabecera;
+  const std::optional<ClaseDocumento> clase = clase_documento(cabecera.t_docum, cabecera.c_subtipo);
+  if (!clase) {
+    notify::console("Documento no permitido");
+    return false;
+  }
+  PantallaLineas p{documento, opciones, *clase, Decimal()};
+  if (opciones.editable || opciones.nuevo) {
+    db::Result<Decimal> descuento = descuento_cliente(cabecera.rut, cabecera.sucursal);
+    if (descuento) p.descuento_cliente = *descuento;
+    if (opciones.nuevo && !p.descuento_cliente.is_zero())
+      notify::console("Cliente con descuento pre-asignado de % " +
+                      format_picture(p.descuento_cliente, "@E 99.99"));
+  }
+  if (!cargar_lineas(p)) return false;
+  kit::ScreenGuard guarda;
+  dibujar(p);
+  while (p.seguir) {
+    if (documento.lineas.empty()) documento.lineas.push_back(LineaDocumento{});
+    kit::clear_area({11, 1, 29, 98});
+    std::vector<std::string> filas = textos(documento);
+    const auto teclas = [&](kit::ListMode modo, int item, int) {
+      const kit::ListAnswer respuesta = tecla_lista(p, modo, item);
+      filas = textos(documento);
+      return respuesta;
+    };
+    kit::choose_from_list({11, 1, 29, 98}, filas, teclas);
+  }
+  return p.cerrada_por_accion;
+}
+
+bool STOCK_OK(const std::vector<LineaDocumento>& lineas) {
+  db::Result<std::vector<FaltaStock>> faltas = faltas_de_stock(lineas);
+  if (!faltas) {
+    notify::alert("Error:;" + faltas.error().text);
+    return false;
+  }
+  if (faltas->empty()) return true;
+  kit::console().backend().tone(500, 2);
+  kit::ScreenGuard guarda;
+  kit::BOX(5, 4, 30, 89);
+  kit::say(5, 6, "< STOCK INSUFICIENTE >");
+  kit::say(6, 5,
+           "Código    Frm Descripción                                  Solicitado          Stock");
+  std::vector<std::string> filas;
+  for (const FaltaStock& falta : *faltas) {
+    filas.push_back(comun::ajustado(falta.codi_prod, 9) + " " +
+                    comun::ajustado(falta.codi_form, 3) + " " + comun::ajustado(falta.nombre, 40) +
+                    " " + format_picture(falta.solicitado, "@E 999,999,999.99") + " " +
+                    format_picture(falta.stock, "@E 999,999,999.99"));
+  }
+  kit::choose_from_list({7, 5, 29, 88}, filas);
+  return false;
+}
+
+}  // namespace ventas::documentos
