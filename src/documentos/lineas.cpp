@@ -180,6 +180,28 @@ db::Result<std::vector<LineaDocumento>> lineas_de_guias(const std::vector<std::i
       db::Sql("(") + elegidas + db::Sql(")")));
 }
 
+db::Result<std::vector<PendienteDespacho>> pendientes_de_despacho(std::string_view rut,
+                                                                  std::string_view sucursal) {
+  db::Result<db::RowSet> filas = db::query(db::Sql(
+      "select i.codi_prod, i.codi_form, i.bodega, i.cantidad-i.entregado as facturar, i.cantidad, "
+      "i.precio, i.descuento, i.l_afecto, i.n_cuenta, i.n_interno, i.n_registro_orden, "
+      "ifnull(p.desc_prod,'') as nombre_producto, ifnull(p.cod_impuesto_esp,0) as "
+      "cod_impuesto_esp, {} as tasa_especial, ifnull(p.l_ctrl_stk,0) as l_ctrl_stk, d.f_emision, "
+      "d.n_docum from ctacte_itm_cli i inner join ctacte_doc_cli d on i.n_interno=d.n_registro "
+      "and d.t_docum='F' and d.c_subtipo='4' left join {} p on p.codi_prod=i.codi_prod and "
+      "p.codi_form=i.codi_form where d.rut={} and d.sucursal={} and d.c_estado='2' and "
+      "i.entregado<i.cantidad order by d.f_emision, d.n_docum, i.n_registro",
+      db::Sql(kTasaEspecial), comun::tabla_maestra("prodvtas"), rut, sucursal));
+  if (!filas) return filas.error();
+  std::vector<PendienteDespacho> pendientes;
+  for (std::size_t i = 0; i < filas->rows.size(); ++i) {
+    db::Result<db::Value> fecha = filas->value(i, "f_emision");
+    pendientes.push_back({linea_leida(*filas, i), fecha ? fecha->as_date() : Date(),
+                          decimal(*filas, i, "n_docum").to_int(), decimal(*filas, i, "cantidad")});
+  }
+  return pendientes;
+}
+
 db::Result<std::vector<GuiaPendiente>> guias_por_facturar(std::string_view rut,
                                                           std::string_view sucursal) {
   db::Result<db::RowSet> filas = db::query(

@@ -76,6 +76,18 @@ db::Result<std::vector<LineaDocumento>> lineas_de_factura(std::string_view t_doc
 // The lines of the chosen guides, in one statement.
 db::Result<std::vector<LineaDocumento>> lineas_de_guias(const std::vector<std::int64_t>& guias);
 
+// A line of a deferred-dispatch invoice with quantity still to dispatch: the
+// line carries the pending quantity as quantity and as largest quantity, and the
+// invoice's id as its source.
+struct PendienteDespacho {
+  LineaDocumento linea;
+  Date f_emision;            // the invoice's
+  std::int64_t n_docum = 0;  // the invoice's number
+  Decimal solicitado;        // the invoice line's quantity
+};
+db::Result<std::vector<PendienteDespacho>> pendientes_de_despacho(std::string_view rut,
+                                                                  std::string_view sucursal);
+
 // A confirmed dispatch guide still to be invoiced.
 struct GuiaPendiente {
   Date f_emision;

@@ -94,6 +94,45 @@ std::optional<std::vector<std::int64_t>> elegir_guias(const CabeceraDocumento& c
   return elegidas;
 }
 
+// The pending lines shown before they become the guide's lines.
+void mostrar_pendientes(const std::vector<PendienteDespacho>& pendientes) {
+  kit::ScreenGuard guarda;
+  kit::BOX(8, 7, 34, 92);
+  kit::say(8, 9, "< Pendientes >");
+  kit::say(9, 8,
+           "Fecha       Factura Producto                                  Solicitado       Saldo");
+  kit::DISPLINEA(10, 7, 92);
+  kit::say(34, 9, "< Pulse una tecla para continuar >");
+  std::vector<std::string> filas;
+  for (const PendienteDespacho& p : pendientes) {
+    filas.push_back(p.f_emision.dmy() + "│" + format_picture(Decimal(p.n_docum), "99999999") + "│" +
+                    comun::ajustado(p.linea.nombre_producto, 40) + "│" +
+                    format_picture(p.solicitado, "@E 999,999,999") + "│" +
+                    format_picture(p.linea.cantidad, "@E 999,999,999"));
+  }
+  const auto cualquier_tecla = [](kit::ListMode modo, int, int) {
+    return modo == kit::ListMode::Exception ? kit::ListAnswer::Leave : kit::ListAnswer::Continue;
+  };
+  kit::choose_from_list({11, 8, 33, 91}, filas, cualquier_tecla);
+}
+
+bool lineas_pendientes(DocumentoVenta& documento) {
+  db::Result<std::vector<PendienteDespacho>> pendientes =
+      pendientes_de_despacho(documento.cabecera.rut, documento.cabecera.sucursal);
+  if (!pendientes) {
+    notify::alert("Error:;" + pendientes.error().text);
+    return false;
+  }
+  if (pendientes->empty()) {
+    notify::console("No se encuentran productos pendientes por despachar");
+    return false;
+  }
+  mostrar_pendientes(*pendientes);
+  documento.lineas.clear();
+  for (const PendienteDespacho& p : *pendientes) documento.lineas.push_back(p.linea);
+  return true;
+}
+
 bool lineas_de_la_factura_referida(DocumentoVenta& documento) {
   db::Result<std::vector<LineaDocumento>> lineas =
       lineas_de_factura(documento.referencia.t_docum, documento.referencia.n_docum);
@@ -140,6 +179,7 @@ bool cargar_lineas(PantallaLineas& p) {
     documento.cabecera.guias.insert(documento.cabecera.guias.end(), guias->begin(), guias->end());
     return true;
   }
+  if (p.clase.guia_diferida && pendiente) return lineas_pendientes(documento);
   if (p.opciones.nuevo) {
     documento.lineas = {LineaDocumento{}};
     return true;
@@ -351,8 +391,8 @@ bool BROWS_ITEM(DocumentoVenta& documento, const OpcionesLineas& opciones) {
     db::Result<Decimal> descuento = descuento_cliente(cabecera.rut, cabecera.sucursal);
     if (descuento) p.descuento_cliente = *descuento;
     if (opciones.nuevo && !p.descuento_cliente.is_zero())
-      notify::console("Cliente con descuento pre-asignado de % " +
-                      format_picture(p.descuento_cliente, "@E 99.99"));
+      notify::info("Cliente con descuento pre-asignado de % " +
+                   format_picture(p.descuento_cliente, "@E 99.99"));
   }
   if (!cargar_lineas(p)) return false;
   kit::ScreenGuard guarda;

@@ -127,6 +127,31 @@ TEST_F(PantallaLineasTest, ADeferredDispatchGuideTakesNoNewLineAndNoMoreThanIsPe
   EXPECT_EQ(documento.lineas[0].cantidad, Decimal(3));
 }
 
+TEST_F(PantallaLineasTest, ANewDeferredDispatchGuideLoadsWhatIsPending) {
+  documento.cabecera.t_docum = "G";
+  documento.cabecera.c_subtipo = "3";
+  run("insert into ctacte_doc_cli set n_registro=8, t_docum='F', c_subtipo='4', n_docum=70, "
+      "rut='1-9', sucursal='00', c_estado='2', f_emision='2024-04-10'");
+  run("insert into ctacte_itm_cli set n_interno=8, codi_prod='P1', codi_form='A01', bodega=1, "
+      "cantidad=10, entregado=4, precio=100");
+  when_waiting(contiene("< Pendientes >"));
+  when_waiting(contiene("10/04/2024│      70│Cloro"));
+  key(Key::Enter);
+  when_waiting(contiene("P1        A01 Cloro                                           6"));
+  key(Key::Esc);
+  EXPECT_FALSE(BROWS_ITEM(documento, opciones));
+  ASSERT_EQ(documento.lineas.size(), 1u);
+  EXPECT_EQ(documento.lineas[0].cantidad_maxima, Decimal(6));
+  EXPECT_EQ(documento.lineas[0].n_interno_origen, 8);
+}
+
+TEST_F(PantallaLineasTest, NothingPendingToDispatchDoesNotOpen) {
+  documento.cabecera.t_docum = "G";
+  documento.cabecera.c_subtipo = "3";
+  EXPECT_FALSE(BROWS_ITEM(documento, opciones));
+  EXPECT_TRUE(was_shown("No se encuentran productos pendientes por despachar"));
+}
+
 TEST_F(PantallaLineasTest, MissingItemNumberRefusesConfirmation) {
   documento.cabecera.obliga_num_item = true;
   documento.lineas = {};

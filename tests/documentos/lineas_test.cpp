@@ -314,6 +314,30 @@ TEST_F(LineasTest, LinesOfTheChosenGuidesOnly) {
   EXPECT_TRUE(lineas_de_guias({})->empty());
 }
 
+TEST_F(LineasTest, PendingDeferredDispatchesCarryWhatIsLeft) {
+  producto("P1", "A01", "100");
+  run("insert into ctacte_doc_cli set n_registro=5, t_docum='F', c_subtipo='4', n_docum=70, "
+      "rut='1-9', sucursal='00', c_estado='2', f_emision='2024-04-10'");
+  run("insert into ctacte_doc_cli set n_registro=6, t_docum='F', c_subtipo='4', n_docum=71, "
+      "rut='1-9', sucursal='00', c_estado='3'");
+  run("insert into ctacte_itm_cli set n_interno=5, codi_prod='P1', codi_form='A01', bodega=2, "
+      "cantidad=10, entregado=4, precio=100");
+  run("insert into ctacte_itm_cli set n_interno=5, codi_prod='P1', codi_form='A01', "
+      "cantidad=3, entregado=3");  // all delivered
+  run("insert into ctacte_itm_cli set n_interno=6, codi_prod='P1', codi_form='A01', cantidad=9");
+  db::Result<std::vector<PendienteDespacho>> pendientes = pendientes_de_despacho("1-9", "00");
+  ASSERT_TRUE(pendientes) << pendientes.error().text;
+  ASSERT_EQ(pendientes->size(), 1u);
+  const PendienteDespacho& p = (*pendientes)[0];
+  EXPECT_EQ(p.n_docum, 70);
+  EXPECT_EQ(p.solicitado, Decimal(10));
+  EXPECT_EQ(p.linea.cantidad, Decimal(6));
+  EXPECT_EQ(p.linea.cantidad_maxima, Decimal(6));
+  EXPECT_EQ(p.linea.n_interno_origen, 5);
+  EXPECT_EQ(p.linea.bodega, 2);
+  EXPECT_TRUE(pendientes_de_despacho("2-7", "00")->empty());
+}
+
 TEST_F(LineasTest, LeavingTheFormulaResetsThePriceToTheFormulasListPrice) {
   producto("P1", "A01", "1200", true, 2);
   producto("P1", "B01", "900");
