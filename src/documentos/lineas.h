@@ -208,6 +208,15 @@ struct OpcionesLineas {
 // could not open.
 bool BROWS_ITEM(DocumentoVenta& documento, const OpcionesLineas& opciones);
 
+// The observation dialog; true when it ran to the end. An electronic credit
+// note first asks the document it is issued against ("Contra docum:") and what
+// it does to it (TEXTO, MONTO, ANULA), which makes the first observation.
+bool INGRESAOBSERV(DocumentoVenta& documento, bool electronico);
+
+// The delivery-address dialog, preset to the client's delivery address; the
+// texts as left, also after Esc.
+DireccionDespacho GETDIRECCDESPACHO(std::string_view rut, std::string_view sucursal);
+
 // True when every line has stock; otherwise a tone and the "< STOCK INSUFICIENTE >" list.
 bool STOCK_OK(const std::vector<LineaDocumento>& lineas);
 

@@ -377,7 +377,109 @@ kit::ListAnswer tecla_lista(PantallaLineas& p, kit::ListMode modo, int item) {
   return kit::ListAnswer::Continue;
 }
 
+// ---- Observations and delivery address --------------------------------------
+
+constexpr int kLargoObservacion = 100;
+
+// The observations from `desde` (0-based) edited one per row from `fila`.
+kit::Key editar_observaciones(DocumentoVenta& documento, std::size_t desde, int fila) {
+  kit::Gets gets;
+  for (std::size_t i = desde; i < documento.cabecera.observaciones.size(); ++i) {
+    std::string& texto = documento.cabecera.observaciones[i];
+    texto = comun::ajustado(texto, kLargoObservacion);
+    gets.add(fila++, 1, "", texto, "@S98").width(98);
+  }
+  return gets.read();
+}
+
+void blanquear_observaciones(DocumentoVenta& documento, std::size_t desde) {
+  for (std::size_t i = desde; i < documento.cabecera.observaciones.size(); ++i)
+    documento.cabecera.observaciones[i].clear();
+}
+
+// The referenced document's check on leaving "Contra docum:".
+bool referencia_valida(DocumentoVenta& documento, int numero, Date& f_emision) {
+  if (numero < 1) return false;
+  db::Result<DocumentoReferido> referido =
+      controlar_referencia(documento.referencia.t_docum, numero, documento.cabecera.rut);
+  if (!referido) {
+    notify::alert("Error:;" + referido.error().text);
+    return false;
+  }
+  switch (referido->control) {
+    case ControlReferencia::NoExiste:
+      notify::console("No existe documento");
+      return false;
+    case ControlReferencia::Duplicado:
+      notify::console("Error: existen mas de un registro con ese documento");
+      return false;
+    case ControlReferencia::NoActivo:
+      notify::console("Documento no se encuentra activo");
+      return false;
+    case ControlReferencia::Valido:
+      break;
+  }
+  if (referido->rut_distinto && !kit::CONFIRMA("Advertencia: RUT distintos - Desea continuar"))
+    return false;
+  f_emision = referido->f_emision;
+  return true;
+}
+
+bool observaciones_nota_electronica(DocumentoVenta& documento) {
+  kit::BOX(10, 30, 14, 57, "+gr/bg");
+  int numero = static_cast<int>(documento.referencia.n_docum);
+  Date f_emision;
+  kit::Gets gets;
+  gets.add(11, 31, "Contra docum:", numero, "99999999").valid([&] {
+    return referencia_valida(documento, numero, f_emision);
+  });
+  if (gets.read() == kit::Key::Esc) return false;
+  documento.referencia.n_docum = numero;
+  kit::say(13, 31, "Fecha  Docum.: " + f_emision.dmy());
+  kit::BOX(14, 54, 18, 60, "+gr/bg");
+  static const std::vector<std::string> kElecciones{"TEXTO", "MONTO", "ANULA"};
+  const int eleccion = kit::Menu::column(15, 55, kElecciones).choose();
+  if (eleccion == 0) return false;
+  documento.cabecera.observaciones[0] = observacion_referencia(
+      kElecciones[static_cast<std::size_t>(eleccion - 1)], f_emision, numero);
+  kit::BOX(17, 0, 23, kit::MAXCOL(), "+gr/bg");
+  kit::say(17, 2, "< Observaciones >");
+  kit::DISPLINEA(18, 0, kit::MAXCOL());
+  if (editar_observaciones(documento, 1, 19) == kit::Key::Esc)
+    blanquear_observaciones(documento, 1);
+  return true;
+}
+
 }  // namespace
+
+bool INGRESAOBSERV(DocumentoVenta& documento, bool electronico) {
+  kit::ScreenGuard guarda;
+  if (electronico && documento.cabecera.t_docum == "C")
+    return observaciones_nota_electronica(documento);
+  kit::BOX(10, 0, 17, kit::MAXCOL(), "+gr/bg");
+  kit::say(10, 2, "< Observaciones >");
+  kit::DISPLINEA(11, 0, kit::MAXCOL());
+  if (editar_observaciones(documento, 0, 12) == kit::Key::Esc)
+    blanquear_observaciones(documento, 0);
+  return true;
+}
+
+DireccionDespacho GETDIRECCDESPACHO(std::string_view rut, std::string_view sucursal) {
+  db::Result<DireccionDespacho> del_cliente = direccion_despacho_cliente(rut, sucursal);
+  DireccionDespacho despacho = del_cliente ? *del_cliente : DireccionDespacho{};
+  kit::ScreenGuard guarda;
+  kit::BOX(20, 2, 24, 78, "+bg/n");
+  kit::say(20, 4, "< Datos de Despacho >", "+bg/n");
+  despacho.direccion = comun::ajustado(despacho.direccion, 60);
+  despacho.comuna = comun::ajustado(despacho.comuna, 60);
+  despacho.ciudad = comun::ajustado(despacho.ciudad, 60);
+  kit::Gets gets;
+  gets.add(21, 4, "Dirección", despacho.direccion, "@s60");
+  gets.add(22, 4, "Comuna   ", despacho.comuna, "@s60");
+  gets.add(23, 4, "Ciudad   ", despacho.ciudad, "@s60");
+  gets.read();
+  return despacho;
+}
 
 bool BROWS_ITEM(DocumentoVenta& documento, const OpcionesLineas& opciones) {
   const CabeceraDocumento& cabecera = documento.cabecera;

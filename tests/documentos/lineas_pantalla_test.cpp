@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "base/text.h"
 #include "comun/screen_fixture.h"
 #include "documentos/lineas.h"
 
@@ -177,6 +178,56 @@ TEST_F(PantallaLineasTest, NoGuideMarkedClosesTheScreen) {
   key(Key::Esc);
   EXPECT_FALSE(BROWS_ITEM(documento, opciones));
   EXPECT_TRUE(was_shown("No se han seleccionado guías"));
+}
+
+TEST_F(PantallaLineasTest, ACreditNoteAgainstDocumentOneAfterTwoRefusals) {
+  documento.cabecera.t_docum = "C";
+  documento.referencia.t_docum = "F";
+  run("insert into ctacte_doc_cli set t_docum='F', n_docum=1, rut='1-9', c_estado='2', "
+      "f_emision='2024-03-05'");
+  run("insert into ctacte_doc_cli set t_docum='F', n_docum=2, rut='1-9', c_estado='3'");
+  run("insert into ctacte_doc_cli set t_docum='F', n_docum=3, rut='1-9', c_estado='2'");
+  run("insert into ctacte_doc_cli set t_docum='F', n_docum=3, rut='1-9', c_estado='2'");
+  when_waiting(contiene("Contra docum:"));
+  type("2\n");
+  type("3\n");
+  type("1\n");
+  when_waiting(contiene("Fecha  Docum.: 05/03/2024"));
+  when_waiting(contiene("MONTO"));
+  type("A");  // ANULA
+  when_waiting(contiene("< Observaciones >"));
+  type("Anula por error de precio\n\n\n");
+  EXPECT_TRUE(INGRESAOBSERV(documento, true));
+  EXPECT_EQ(shown_texts(),
+            (std::vector<std::string>{"Documento no se encuentra activo",
+                                      "Error: existen mas de un registro con ese documento"}));
+  EXPECT_EQ(documento.referencia.n_docum, 1);
+  EXPECT_EQ(documento.cabecera.observaciones[0], "ANULA 05/03/2024 1                    ");
+  EXPECT_EQ(std::string(trim(documento.cabecera.observaciones[1])), "Anula por error de precio");
+}
+
+TEST_F(PantallaLineasTest, PlainObservationsAndEscKeepsThemBlank) {
+  type("Entregar en portería\n\n\n\n");
+  EXPECT_TRUE(INGRESAOBSERV(documento, false));
+  EXPECT_EQ(std::string(trim(documento.cabecera.observaciones[0])), "Entregar en portería");
+  type("Otra cosa");
+  key(Key::Esc);
+  EXPECT_TRUE(INGRESAOBSERV(documento, false));
+  EXPECT_TRUE(documento.cabecera.observaciones[0].empty());
+}
+
+TEST_F(PantallaLineasTest, DeliveryAddressPresetToTheClients) {
+  run("insert into cliente set numero_cl='1', digito_cl='9', sucur_cl='00', rut_cl='1-9', "
+      "direcc_despacho='Bodega Sur 12', comuna_despacho='Maipú', ciudad_despacho='Santiago'");
+  when_waiting(contiene("< Datos de Despacho >"));
+  when_waiting(contiene("Dirección Bodega Sur 12"));
+  key(Key::Enter);
+  type("Pudahuel\n");
+  key(Key::Esc);
+  const DireccionDespacho despacho = GETDIRECCDESPACHO("1-9", "00");
+  EXPECT_EQ(std::string(trim(despacho.direccion)), "Bodega Sur 12");
+  EXPECT_EQ(std::string(trim(despacho.comuna)), "Pudahuel");
+  EXPECT_EQ(std::string(trim(despacho.ciudad)), "Santiago");
 }
 
 TEST_F(PantallaLineasTest, TwoLinesOfSixAgainstStockTenAreRefused) {
