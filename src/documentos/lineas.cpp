@@ -344,6 +344,18 @@ std::string descripcion_con_item(const LineaDocumento& linea) {
   return linea_mostrada(linea, linea.nombre_producto).substr(14, 37);
 }
 
+db::Result<std::vector<Bodega>> bodegas() {
+  db::Result<db::RowSet> filas =
+      db::query(db::Sql("select numero_bod, nombre_bod from bodegas order by numero_bod"));
+  if (!filas) return filas.error();
+  std::vector<Bodega> lista;
+  for (std::size_t i = 0; i < filas->rows.size(); ++i) {
+    lista.push_back({static_cast<int>(decimal(*filas, i, "numero_bod").to_int()),
+                     texto(*filas, i, "nombre_bod")});
+  }
+  return lista;
+}
+
 // ---- Stock check -----------------------------------------------------------
 
 db::Result<std::vector<FaltaStock>> faltas_de_stock(const std::vector<LineaDocumento>& lineas) {

@@ -162,6 +162,13 @@ std::string descripcion_con_item(const LineaDocumento& linea);
 db::Result<DireccionDespacho> direccion_despacho_cliente(std::string_view rut,
                                                          std::string_view sucursal);
 
+// The warehouses, by number, for the warehouse pick list.
+struct Bodega {
+  int numero = 0;
+  std::string nombre;
+};
+db::Result<std::vector<Bodega>> bodegas();
+
 // ---- Stock check -----------------------------------------------------------
 
 // A product short of stock in a warehouse: the lines' quantities summed.

@@ -189,6 +189,33 @@ bool cargar_lineas(PantallaLineas& p) {
 
 // ---- The line form ---------------------------------------------------------
 
+// The warehouse pick list on entering the field: a choice is typed into it
+// with Enter. The field is entered either way.
+bool AYUDABODEGA(int actual) {
+  db::Result<std::vector<Bodega>> lista = bodegas();
+  if (!lista || lista->empty()) return true;
+  std::vector<std::string> filas;
+  int inicial = 1;
+  for (std::size_t i = 0; i < lista->size(); ++i) {
+    filas.push_back(format_picture(Decimal((*lista)[i].numero), "999") + " " +
+                    comun::ajustado((*lista)[i].nombre, 23));
+    if ((*lista)[i].numero == actual) inicial = static_cast<int>(i) + 1;
+  }
+  int elegida = 0;
+  {
+    kit::ScreenGuard guarda;
+    kit::BOX(3, 71, 30, 99);
+    kit::say(3, 73, "<Origen>");
+    elegida = kit::choose_from_list({4, 72, 29, 98}, filas, {}, inicial);
+  }
+  if (elegida > 0) {
+    kit::console().push_text(
+        std::to_string((*lista)[static_cast<std::size_t>(elegida - 1)].numero));
+    kit::console().push_key(kit::Key::Enter);
+  }
+  return true;
+}
+
 // Edits `linea` in the form; false after Esc.
 bool formulario_linea(PantallaLineas& p, LineaDocumento& linea, bool nueva) {
   const CabeceraDocumento& cabecera = p.documento.cabecera;
@@ -222,10 +249,12 @@ bool formulario_linea(PantallaLineas& p, LineaDocumento& linea, bool nueva) {
     al_salir_formula(linea, **datos);
     precio = linea.precio;
     kit::say(24, 34, comun::ajustado(comun::NOMBRE_FORMULA(linea.codi_prod, linea.codi_form), 40));
+    gets.show();  // the price field shows the list price at once
     return true;
   });
   gets.add(25, 14, "Bodega  :", bodega, "999")
-      .when([&] { return pide_bodega(cabecera.t_docum, cabecera.c_subtipo); })
+      .when(
+          [&] { return pide_bodega(cabecera.t_docum, cabecera.c_subtipo) && AYUDABODEGA(bodega); })
       .valid([&] {
         if (bodega == 0 && cabecera.t_docum == "J")
           return kit::CONFIRMA("Continuar sin especificar bodega ?");

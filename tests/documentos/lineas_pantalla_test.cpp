@@ -63,7 +63,7 @@ TEST_F(PantallaLineasTest, ANewLineTakesTheFormulasPriceAndDeletingTheOnlyLineBl
   when_waiting(contiene("[Enter]Modificar  [Ins]Agregar  [Del]Eliminar"));
   key(Key::Ins);
   when_waiting(contiene("<Nuevo>"));
-  type("P1\nA01\n1\n");
+  type("P1\nA01\n\n");
   when_waiting(contiene("(En stock:"));
   type("2\n\n\n\n");
   when_waiting(contiene("P1        A01 Cloro"));
@@ -75,6 +75,28 @@ TEST_F(PantallaLineasTest, ANewLineTakesTheFormulasPriceAndDeletingTheOnlyLineBl
   EXPECT_FALSE(BROWS_ITEM(documento, opciones));
   ASSERT_EQ(documento.lineas.size(), 1u);
   EXPECT_TRUE(documento.lineas[0].codi_prod.empty());
+}
+
+TEST_F(PantallaLineasTest, PassingThroughTheFormulaResetsThePriceAndAShortageOnlyWarns) {
+  run("insert into bodegas set numero_bod=2, nombre_bod='Norte', l_activo=1");
+  guardado(32, "1");
+  opciones = {false, true, "1", {}};
+  key(Key::Enter);
+  type("\n\n");  // product and formula left as they are
+  when_waiting(contiene("<Origen>"));
+  when_waiting(contiene("  2 Norte"));
+  key(Key::Down);
+  key(Key::Enter);
+  when_waiting(contiene("Precio  :       1.200,00"));
+  type("5\n\n\n\n");
+  when_waiting(
+      contiene("P1        A01 Cloro                                           5       1.200,00"));
+  key(Key::Esc);
+  type("S");
+  EXPECT_FALSE(BROWS_ITEM(documento, opciones));
+  EXPECT_TRUE(was_shown("Stock Insuficiente"));
+  EXPECT_EQ(documento.lineas[0].bodega, 2);
+  EXPECT_EQ(documento.lineas[0].precio, Decimal(1200));
 }
 
 TEST_F(PantallaLineasTest, AStoredDocumentsLinesAndItsActionMenu) {
@@ -99,7 +121,7 @@ TEST_F(PantallaLineasTest, ConfirmingWaitsForItemNumbersThenRunsTheSavesAction) 
     return true;
   };
   key(Key::Ins);
-  type("P1\nA01\n1\n3\n\n\n\n7\n");
+  type("P1\nA01\n\n3\n\n\n\n7\n");
   when_waiting(contiene("P1        A01 ITEM 7: Cloro"));
   key(Key::F8);
   key(Key::Enter);
@@ -157,7 +179,7 @@ TEST_F(PantallaLineasTest, MissingItemNumberRefusesConfirmation) {
   documento.cabecera.obliga_num_item = true;
   documento.lineas = {};
   key(Key::Ins);
-  type("P1\nA01\n1\n3\n\n\n\n5\n");
+  type("P1\nA01\n\n3\n\n\n\n5\n");
   key(Key::F9);
   type("0\n");
   key(Key::F8);
