@@ -206,9 +206,14 @@ struct OpcionesLineas {
   bool nuevo = false;
   bool editable = false;
   std::string estado_lista;  // the list row's state; empty for a new document
-  // Carries out an action-menu entry; true when it was done. Without it the
-  // entry is only returned.
+  // Carries out an action-menu entry; true when it was done. Without it no
+  // entry but "Salir sin grabar los cambios" does anything.
   std::function<bool(AccionDocumento, DocumentoVenta&)> ejecutar;
+  // Draws the totals after the lines changed (and once on opening).
+  std::function<void(DocumentoVenta&)> mostrar_totales;
+  // F2 and F3: the client's balance and sales movements.
+  std::function<void(const CabeceraDocumento&)> ver_saldos;
+  std::function<void(const CabeceraDocumento&)> ver_movimientos;
 };
 
 // The line screen. True when an action closed it; false after Esc or when it

@@ -368,13 +368,18 @@ void menu_acciones(PantallaLineas& p) {
 
 // ---- The line list ---------------------------------------------------------
 
-void dibujar(const PantallaLineas&) {
+void totales(PantallaLineas& p) {
+  if (p.opciones.mostrar_totales) p.opciones.mostrar_totales(p.documento);
+}
+
+void dibujar(PantallaLineas& p) {
   kit::clear_area({8, 0, 35, kit::MAXCOL()}, "b/b");
   kit::DISPLINEA(8, 0, kit::MAXCOL());
   kit::say(9, 1, kCabecera);
   kit::DISPLINEA(10, 0, kit::MAXCOL());
   kit::DISPLINEA(30, 0, kit::MAXCOL());
   kit::MSG(kAyuda);
+  totales(p);
 }
 
 kit::ListAnswer tecla_lista(PantallaLineas& p, kit::ListMode modo, int item) {
@@ -390,7 +395,16 @@ kit::ListAnswer tecla_lista(PantallaLineas& p, kit::ListMode modo, int item) {
     p.seguir = false;
     return kit::ListAnswer::Leave;
   }
-  if (tecla == kit::Key::Ins && editable && p.clase.guia_diferida) {
+  const CabeceraDocumento& cabecera = p.documento.cabecera;
+  const bool hay_cliente = !trim(cabecera.rut).empty();
+  if (tecla == kit::Key::Enter && !editable && cabecera.t_docum == "F" &&
+      cabecera.c_subtipo == "4" && p.opciones.estado_lista == estado::kConfirmado) {
+    notify::alert("mostrar entrega");
+  } else if (tecla == kit::Key::F2 && hay_cliente && p.opciones.ver_saldos) {
+    p.opciones.ver_saldos(cabecera);
+  } else if (tecla == kit::Key::F3 && hay_cliente && p.opciones.ver_movimientos) {
+    p.opciones.ver_movimientos(cabecera);
+  } else if (tecla == kit::Key::Ins && editable && p.clase.guia_diferida) {
     notify::console("Operación no permitida");
   } else if ((tecla == kit::Key::Ins || tecla == kit::Key::Enter) && editable) {
     editar_linea(p, tecla == kit::Key::Ins ? std::nullopt : actual);
@@ -535,6 +549,7 @@ bool BROWS_ITEM(DocumentoVenta& documento, const OpcionesLineas& opciones) {
     const auto teclas = [&](kit::ListMode modo, int item, int) {
       const kit::ListAnswer respuesta = tecla_lista(p, modo, item);
       filas = textos(documento);
+      if (modo == kit::ListMode::Exception) totales(p);
       return respuesta;
     };
     kit::choose_from_list({11, 1, 29, 98}, filas, teclas);

@@ -19,6 +19,13 @@ auto contiene(const std::string& texto) {
   };
 }
 
+OpcionesLineas nueva_editable() {
+  OpcionesLineas opciones;
+  opciones.nuevo = true;
+  opciones.editable = true;
+  return opciones;
+}
+
 class PantallaLineasTest : public comun::testing::ScreenTest {
  protected:
   void SetUp() override {
@@ -55,7 +62,14 @@ class PantallaLineasTest : public comun::testing::ScreenTest {
   }
 
   DocumentoVenta documento;
-  OpcionesLineas opciones{true, true, "", {}};
+  // How the list opened the screen; a new editable document unless a test says so.
+  void abrir(bool nuevo, bool editable, const std::string& estado) {
+    opciones.nuevo = nuevo;
+    opciones.editable = editable;
+    opciones.estado_lista = estado;
+  }
+
+  OpcionesLineas opciones = nueva_editable();
 };
 
 TEST_F(PantallaLineasTest, ANewLineTakesTheFormulasPriceAndDeletingTheOnlyLineBlanksIt) {
@@ -80,7 +94,7 @@ TEST_F(PantallaLineasTest, ANewLineTakesTheFormulasPriceAndDeletingTheOnlyLineBl
 TEST_F(PantallaLineasTest, PassingThroughTheFormulaResetsThePriceAndAShortageOnlyWarns) {
   run("insert into bodegas set numero_bod=2, nombre_bod='Norte', l_activo=1");
   guardado(32, "1");
-  opciones = {false, true, "1", {}};
+  abrir(false, true, "1");
   key(Key::Enter);
   type("\n\n");  // product and formula left as they are
   when_waiting(contiene("<Origen>"));
@@ -99,9 +113,30 @@ TEST_F(PantallaLineasTest, PassingThroughTheFormulaResetsThePriceAndAShortageOnl
   EXPECT_EQ(documento.lineas[0].precio, Decimal(1200));
 }
 
+TEST_F(PantallaLineasTest, ADeliveredInvoiceShowsItsDeliveryAndTheTotalsFollowTheLines) {
+  documento.cabecera.c_subtipo = "4";
+  guardado(33, "2");
+  std::vector<std::size_t> lineas_al_dibujar;
+  int saldos = 0;
+  abrir(false, false, "2");
+  opciones.mostrar_totales = [&](DocumentoVenta& d) {
+    lineas_al_dibujar.push_back(d.lineas.size());
+  };
+  opciones.ver_saldos = [&](const CabeceraDocumento&) { ++saldos; };
+  key(Key::Enter);
+  key(Key::F2);
+  key(Key::Del);  // not editable: nothing
+  key(Key::Esc);
+  EXPECT_FALSE(BROWS_ITEM(documento, opciones));
+  EXPECT_TRUE(was_shown("mostrar entrega"));
+  EXPECT_EQ(saldos, 1);
+  EXPECT_EQ(documento.lineas.size(), 1u);
+  EXPECT_FALSE(lineas_al_dibujar.empty());
+}
+
 TEST_F(PantallaLineasTest, AStoredDocumentsLinesAndItsActionMenu) {
   guardado(30, "2");
-  opciones = {false, false, "2", {}};
+  abrir(false, false, "2");
   when_waiting(contiene("P1        A01 Cloro"));
   key(Key::F8);
   when_waiting(contiene("Salir sin grabar los cambios"));
@@ -134,7 +169,7 @@ TEST_F(PantallaLineasTest, ADeferredDispatchGuideTakesNoNewLineAndNoMoreThanIsPe
   documento.cabecera.t_docum = "G";
   documento.cabecera.c_subtipo = "3";
   guardado(31, "1");
-  opciones = {false, true, "2", {}};
+  abrir(false, true, "2");
   key(Key::Ins);
   key(Key::Enter);
   when_waiting(contiene("<Edición>"));
