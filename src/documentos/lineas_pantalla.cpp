@@ -104,6 +104,7 @@ void mostrar_pendientes(const std::vector<PendienteDespacho>& pendientes) {
   kit::DISPLINEA(10, 7, 92);
   kit::say(34, 9, "< Pulse una tecla para continuar >");
   std::vector<std::string> filas;
+  filas.reserve(pendientes.size());
   for (const PendienteDespacho& p : pendientes) {
     filas.push_back(p.f_emision.dmy() + "│" + format_picture(Decimal(p.n_docum), "99999999") + "│" +
                     comun::ajustado(p.linea.nombre_producto, 40) + "│" +
