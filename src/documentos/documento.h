@@ -61,6 +61,12 @@ struct LineaDocumento {
   std::int64_t n_registro_orden = 0;  // client-order line; 0 when none
   std::int64_t n_item = 0;            // 0 none; -1 explicitly without number
   int bodega = 0;
+  // What the line keeps of its product, read with the lines or when the product
+  // is typed, so the line list and the totals need no query per line.
+  std::string nombre_producto;
+  int impuesto_especial = 0;       // the product's special-tax slot; 0 none
+  Decimal tasa_impuesto_especial;  // its rate in percent
+  bool controla_stock = false;     // the product's stock is checked (l_ctrl_stk)
 
   // The line's net: quantity by price less the discount, in whole pesos.
   Decimal neto() const;
