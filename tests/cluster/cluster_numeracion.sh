@@ -39,6 +39,11 @@ source $ROOT/db/schema/empresa.sql;
 insert into paramet set id=1, n_factura_e=0;
 SQL
 
+# Each node has applied the counter's row before its station starts.
+for k in 1 2 3; do
+  [ "$(node_sql "$k" "select count(*) from $DB.paramet")" = 1 ] || fail "node $k lacks the counter row"
+done
+
 password=$(sed -n 's/^password=//p' "$VENTAS_CLUSTER_DIR/node1/client.cnf")
 started=$SECONDS
 pids=()
