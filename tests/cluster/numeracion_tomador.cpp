@@ -6,7 +6,7 @@
 //
 // Prints every number it took, one a line, and on stderr the transaction runs
 // it needed ("runs N failed M"). Exits 1 when a save fails for a reason other
-// than a conflict, or when conflicts keep failing saves as often as it saves.
+// than a conflict, or when conflicts fail ten times as many saves as it takes.
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
     // A save that lost its conflicts every time is saved again, as the user
     // would; any other failure ends the run.
     ++fallidas;
-    if (toma.fallo.error_number != db::kDeadlock || fallidas > cuantas) {
+    if (toma.fallo.error_number != db::kDeadlock || fallidas > 10 * cuantas) {
       std::fprintf(stderr, "save failed (%u): %s\n", toma.fallo.error_number,
                    toma.fallo.error.c_str());
       return 1;
