@@ -24,37 +24,9 @@ DIR=$(realpath -m "${VENTAS_DB_DIR:-$ROOT/var/db}")
 CNF=$DIR/my.cnf
 CLIENT_CNF=$DIR/client.cnf
 PIDFILE=$DIR/mariadbd.pid
-# Unix socket paths are limited to about 107 bytes; fall back to /tmp for deep trees.
-SOCKET=$DIR/mariadbd.sock
-if [ ${#SOCKET} -gt 100 ]; then
-  SOCKET=/tmp/ventas-$(printf '%s' "$DIR" | md5sum | cut -c1-16).sock
-fi
-
 die() { echo "db.sh: $*" >&2; exit 1; }
-
-port_in_use() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
-
-# Ports are taken below the kernel's range for outgoing connections
-# (ip_local_port_range, 32768 and up on Linux): a port there may be held by a
-# client's socket that nothing listens on, so it looks free and then fails the
-# server's bind.
-free_port() {
-  local port=${1:-}
-  if [ -n "$port" ] && ! port_in_use "$port"; then echo "$port"; return; fi
-  for _ in $(seq 1 200); do
-    port=$((20000 + RANDOM % 12000))
-    port_in_use "$port" || { echo "$port"; return; }
-  done
-  die "no free loopback port found"
-}
-
-# A process that exists and is not a zombie (a killed server whose parent has
-# not reaped it yet still answers kill -0).
-alive() {
-  local state
-  state=$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -d' ' -f1) || return 1
-  [ -n "$state" ] && [ "$state" != Z ] && [ "$state" != X ]
-}
+source "$ROOT/scripts/server_common.sh"
+SOCKET=$(socket_path "$DIR")
 
 # This folder's server runs: the pid file names a live process that is a
 # mariadbd started with this folder's settings file. After a crash the pid file
@@ -75,8 +47,6 @@ clean_stale() {
   rm -f "$PIDFILE" "$SOCKET" "$SOCKET.lock"
 }
 
-as_user_flag() { [ "$(id -u)" -eq 0 ] && echo "--user=root" || true; }
-
 write_server_cnf() {
   local port=$1 fast=$2
   mkdir -p "$DIR/data" "$DIR/files" "$DIR/tmp"
@@ -90,22 +60,12 @@ pid-file=$PIDFILE
 log-error=$DIR/mariadbd.err
 tmpdir=$DIR/tmp
 secure-file-priv=$DIR/files
-default-storage-engine=InnoDB
-character-set-server=latin1
-collation-server=latin1_swedish_ci
-sql-mode=ONLY_FULL_GROUP_BY,STRICT_TRANS_TABLES,STRICT_ALL_TABLES,ERROR_FOR_DIVISION_BY_ZERO,NO_ENGINE_SUBSTITUTION
-skip-name-resolve
-innodb-buffer-pool-size=128M
 CNF
+  server_settings >>"$CNF"
   if [ "$fast" = 1 ]; then
     # Throw-away data: nothing is flushed to disk and nothing is logged.
-    cat >>"$CNF" <<CNF
-skip-log-bin
-innodb-doublewrite=0
-innodb-flush-method=nosync
-innodb-flush-log-at-trx-commit=0
-innodb-log-file-size=32M
-CNF
+    echo skip-log-bin >>"$CNF"
+    throwaway_settings >>"$CNF"
   else
     # Full durability: every commit is on disk, in the InnoDB log and in the
     # binary log, before the client hears of it. The binary log also lets a
@@ -125,42 +85,11 @@ CNF
 # A throw-away CA and a server certificate for 127.0.0.1 and localhost, made
 # once in the server's folder, so that connections may ask for TLS (the tests
 # prove encrypted links with them). The server accepts TLS but does not demand it.
-TLS_DIR=$DIR/tls
-append_tls_options() {
-  command -v openssl >/dev/null || return 0
-  if [ ! -f "$TLS_DIR/server-cert.pem" ]; then
-    mkdir -p "$TLS_DIR"
-    (
-      cd "$TLS_DIR"
-      umask 077
-      openssl req -x509 -newkey rsa:2048 -nodes -days 3650 -subj "/CN=Ventas test CA" \
-        -keyout ca-key.pem -out ca.pem
-      openssl req -newkey rsa:2048 -nodes -subj "/CN=127.0.0.1" \
-        -keyout server-key.pem -out server.csr
-      printf 'subjectAltName=IP:127.0.0.1,DNS:localhost\n' >server.ext
-      openssl x509 -req -in server.csr -CA ca.pem -CAkey ca-key.pem -CAcreateserial \
-        -days 3650 -extfile server.ext -out server-cert.pem
-      chmod 644 ca.pem
-    ) >"$DIR/tls.log" 2>&1 || { echo "db.sh: no TLS (see $DIR/tls.log)" >&2; return 0; }
-  fi
-  cat >>"$CNF" <<CNF
-ssl-ca=$TLS_DIR/ca.pem
-ssl-cert=$TLS_DIR/server-cert.pem
-ssl-key=$TLS_DIR/server-key.pem
-CNF
-}
+append_tls_options() { tls_settings "$DIR/tls" "$DIR/tls.log" >>"$CNF"; }
 
 write_client_cnf() {
   local port=$1 password=$2
-  umask 077
-  cat >"$CLIENT_CNF" <<CNF
-[client]
-user=root
-password=$password
-socket=$SOCKET
-port=$port
-default-character-set=utf8mb4
-CNF
+  (umask 077; client_settings "$SOCKET" "$port" "$password" >"$CLIENT_CNF")
 }
 
 client_password() { sed -n 's/^password=//p' "$CLIENT_CNF" 2>/dev/null; }
@@ -192,25 +121,11 @@ initialise() {
     --auth-root-authentication-method=normal --skip-test-db >"$DIR/install.log" 2>&1 \
     || die "could not create the data folder (see $DIR/install.log)"
   local password
-  password=$(head -c 18 /dev/urandom | base64 | tr -d '/+=' )
+  password=$(new_password)
   write_client_cnf "$port" ""
   launch
   wait_until_up || die "server did not start (see $DIR/mariadbd.err)"
-  # Only two administrator accounts remain, both with the random password: the
-  # socket one and the loopback TCP one. The anonymous and host-named accounts
-  # that a fresh data folder carries are dropped.
-  local extra
-  extra=$(mariadb --defaults-file="$CLIENT_CNF" --batch --skip-column-names -e \
-    "select concat(quote(user), '@', quote(host)) from mysql.user
-      where user in ('root', '') and host not in ('localhost', '127.0.0.1')
-         or user = '' " | paste -sd, -)
-  mariadb --defaults-file="$CLIENT_CNF" <<SQL
-${extra:+drop user $extra;}
-alter user root@localhost identified by '$password';
-create or replace user root@'127.0.0.1' identified by '$password';
-grant all privileges on *.* to root@'127.0.0.1' with grant option;
-flush privileges;
-SQL
+  secure_accounts "$CLIENT_CNF" "$password"
   write_client_cnf "$port" "$password"
 }
 

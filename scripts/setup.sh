@@ -10,7 +10,7 @@ conf_check_private "${VENTAS_CONF:-$ROOT/ventas.conf}" setup
 
 PACKAGES=(
   build-essential cmake ninja-build pkg-config clang-format clang-tidy
-  mariadb-server mariadb-client libmariadb-dev
+  mariadb-server mariadb-client libmariadb-dev galera-4 rsync
   qt6-base-dev qt6-qpa-plugins qt6-charts-dev libgl-dev fonts-dejavu-core
   libcurl4-openssl-dev nlohmann-json3-dev libxlsxwriter-dev liblua5.4-dev
   libfmt-dev libpugixml-dev libzip-dev libxml2-dev

@@ -453,7 +453,16 @@ QueryResult Server::Query(const Sql& sql) {
   ++statement_count_;
   MYSQL* mysql = impl_->mysql;
   const std::string& text = sql.text();
-  if (mysql_real_query(mysql, text.data(), text.size()) != 0) {
+  // A statement of its own that loses a deadlock, or a certification conflict
+  // on a cluster, was wholly undone: it runs once more. One inside a
+  // transaction is not, as the rest of its transaction is gone with it: the
+  // transaction's guard (run_transaction) runs the whole body again.
+  const bool in_transaction = (mysql->server_status & SERVER_STATUS_IN_TRANS) != 0;
+  bool failed = mysql_real_query(mysql, text.data(), text.size()) != 0;
+  if (failed && !in_transaction && mysql_errno(mysql) == kDeadlock) {
+    failed = mysql_real_query(mysql, text.data(), text.size()) != 0;
+  }
+  if (failed) {
     impl_->remember_error();
     impl_->fail(*result);
     return QueryResult(std::move(result));

@@ -28,6 +28,8 @@ namespace ventas::db {
 // What a statement gets when there is no connection to send it on.
 inline constexpr char kNoConnection[] = "No connection to server";
 inline constexpr unsigned kServerGone = 2006;
+// A deadlock victim; a Galera cluster reports a certification conflict the same way.
+inline constexpr unsigned kDeadlock = 1213;
 
 // The SQL mode every connection sets for its own session, whatever the server's
 // global mode: the escaping of Sql needs backslash escapes (NO_BACKSLASH_ESCAPES

@@ -11,7 +11,6 @@
 
 namespace ventas::db {
 
-inline constexpr unsigned kDeadlock = 1213;
 inline constexpr unsigned kLockWaitTimeout = 1205;
 
 // Starts a transaction; rolls it back when the scope ends without commit(), also

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <latch>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <thread>
@@ -106,6 +107,40 @@ TEST_F(TransactionTest, ADeadlockVictimRunsItsWholeBodyAgain) {
   b.join();
   EXPECT_TRUE(done[0] && done[1]);
   EXPECT_EQ(runs.load(), 3);  // one of the two was chosen as victim and ran again
+  EXPECT_EQ(value(1), "2");
+  EXPECT_EQ(value(2), "2");
+}
+
+// A statement outside any transaction that the server picks as a deadlock
+// victim (what a cluster reports for a certification conflict) was undone as a
+// whole, so the connection runs it once more instead of failing the caller.
+TEST_F(TransactionTest, AStatementOfItsOwnChosenAsDeadlockVictimRunsOnceMore) {
+  admin.execute("insert into paramet select seq, 0 from seq_3_to_40");
+  ventas::testing::AdminConnection heavy;  // many rows changed: never the victim
+  heavy.execute("use " + scratch.name());
+  heavy.execute("start transaction");
+  heavy.execute("update paramet set n_factura=n_factura+1 where id>=2");
+  std::optional<QueryResult> own;
+  std::thread light([&] {
+    // Takes row 1, then waits for row 2, which `heavy` holds (its range scan
+    // starts at row 2, so row 1 is free).
+    own.emplace(server->Query(Sql("update paramet set n_factura=n_factura+1 where id in (1, 2)")));
+  });
+  // Waits (on the server, not the clock) until `light` is blocked on row 2.
+  ventas::testing::AdminConnection watcher;
+  std::string waiting = "0";
+  for (int polls = 0; waiting == "0" && polls < 600; ++polls) {
+    waiting = watcher.scalar(
+        "select count(*) from information_schema.innodb_trx where trx_state='LOCK WAIT' "
+        "and sleep(0.05) = 0");
+  }
+  ASSERT_EQ(waiting, "1");
+  heavy.execute("update paramet set n_factura=n_factura+1 where id=1");  // the deadlock
+  heavy.execute("commit");
+  light.join();
+  ASSERT_TRUE(own);
+  EXPECT_FALSE(own->NetErr()) << own->Error();
+  EXPECT_EQ(own->affected_rows(), 2u);
   EXPECT_EQ(value(1), "2");
   EXPECT_EQ(value(2), "2");
 }

@@ -1,6 +1,6 @@
-// The schema files load under the server's strict mode, every table is InnoDB,
-// and a company database created from the template has the tables and indexes
-// the program's queries rely on.
+// The schema files load under the server's strict mode, every table is InnoDB
+// with a primary key, and a company database created from the template has the
+// tables and indexes the program's queries rely on.
 #include <gtest/gtest.h>
 
 #include "support/test_database.h"
@@ -31,6 +31,16 @@ TEST(Schema, EveryFileLoadsAndEveryTableIsInnoDB) {
         count_of(admin, "select count(*) from information_schema.tables where table_schema='" +
                             db.name() + "' and engine<>'InnoDB'"),
         "0");
+    // A cluster replicates the rows of a table safely only by its primary key.
+    EXPECT_EQ(admin.scalar("select coalesce(group_concat(t.table_name), '') "
+                           "from information_schema.tables t where t.table_schema='" +
+                           db.name() +
+                           "' and t.table_type='BASE TABLE' and not exists (select 1 from "
+                           "information_schema.table_constraints c where c.table_schema="
+                           "t.table_schema and c.table_name=t.table_name and "
+                           "c.constraint_type='PRIMARY KEY')"),
+              "")
+        << "tables without a primary key";
   }
 }
 
