@@ -2,6 +2,7 @@
 
 #include "ctacte/ctacte.h"
 #include "documentos/cabecera.h"
+#include "documentos/lineas.h"
 #include "dte/folios.h"
 #include "dte/gendte.h"
 
@@ -9,7 +10,9 @@ namespace ventas::menu {
 
 namespace {
 
-// The line screen (BROWS_ITEM) is wired here when it exists.
+// The header form's tools; the line screen's action entries are plugged in by
+// the saving code when it exists (until then only "Salir sin grabar los
+// cambios" acts).
 documentos::HerramientasCabecera herramientas_cabecera() {
   using ctacte::CTACTE_CLI;
   documentos::HerramientasCabecera h;
@@ -20,6 +23,12 @@ documentos::HerramientasCabecera herramientas_cabecera() {
   };
   h.rut_activo = [](const std::string& rut, const std::string& sucursal) {
     return CTACTE_CLI().RutActivo(rut, sucursal);
+  };
+  h.lineas = [](documentos::DocumentoVenta& documento, bool nuevo, bool editable) {
+    documentos::OpcionesLineas opciones;
+    opciones.nuevo = nuevo;
+    opciones.editable = editable;
+    documentos::BROWS_ITEM(documento, opciones);
   };
   return h;
 }

@@ -10,6 +10,7 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "comun/comun_fixture.h"
@@ -45,7 +46,7 @@ class ScreenTest : public ComunTest {
   void let_message_pass() { backend_.add_wait(std::chrono::seconds(4)); }
   // Checks the screen once the program waits for the next key.
   void when_waiting(std::function<void(const std::string& screen)> check) {
-    backend_.add_check([this, check] { check(screen_text()); });
+    backend_.add_check([this, check = std::move(check)] { check(screen_text()); });
   }
   std::string screen_text() {
     kit::console().refresh();
