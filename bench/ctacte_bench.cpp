@@ -139,10 +139,5 @@ BENCHMARK(ReorganizaCtaCte)->Unit(benchmark::kMillisecond)->Iterations(3);
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int failed = start_benchmarks(
-      argc, argv, [](const char* options) { fixture = std::make_unique<Fixture>(options); });
-  if (failed) return failed;
-  benchmark::RunSpecifiedBenchmarks();
-  fixture.reset();
-  return 0;
+  return run_benchmarks(argc, argv, fixture);
 }

@@ -14,7 +14,6 @@
 #include "db/origen.h"
 #include "db/session.h"
 #include "dte/gendte.h"
-#include "support/bench_context.h"
 #include "support/bench_server.h"
 
 namespace {
@@ -105,7 +104,7 @@ void fill_company(MYSQL* admin) {
       "database(), database(), database(), database(), database(), database())");
 }
 
-struct Fixture : WithContext, ScratchCompany {
+struct Fixture : ScratchCompany {
   explicit Fixture(const char* options_file)
       : ScratchCompany(options_file, kDatabase, fill_company) {
     ventas::db::set_sistemas_database(kDatabase);
@@ -140,10 +139,5 @@ int main(int argc, char** argv) {
   // The session's state (connection, company) lives in a context, as in the program.
   ventas::comun::Contexto contexto;
   ventas::comun::ContextoGuard guard(contexto);
-  const int failed = start_benchmarks(
-      argc, argv, [](const char* options) { fixture = std::make_unique<Fixture>(options); });
-  if (failed) return failed;
-  benchmark::RunSpecifiedBenchmarks();
-  fixture.reset();
-  return 0;
+  return run_benchmarks(argc, argv, fixture);
 }

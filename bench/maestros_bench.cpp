@@ -21,7 +21,6 @@
 #include "kit/headless/headless_backend.h"
 #include "maestros/clientes.h"
 #include "maestros/productos.h"
-#include "support/bench_context.h"
 #include "support/bench_server.h"
 
 namespace {
@@ -65,7 +64,7 @@ void map_origins(MYSQL* admin) {
 }
 
 // The scratch company of the run.
-struct Fixture : WithContext, ScratchCompany {
+struct Fixture : ScratchCompany {
   explicit Fixture(const char* options_file)
       : ScratchCompany(options_file, kDatabase, [](MYSQL* admin) {
           fill_clients(admin);
@@ -140,10 +139,5 @@ int main(int argc, char** argv) {
   // The session's state (connection, company) lives in a context, as in the program.
   ventas::comun::Contexto contexto;
   ventas::comun::ContextoGuard guard(contexto);
-  const int failed = start_benchmarks(
-      argc, argv, [](const char* options) { fixture = std::make_unique<Fixture>(options); });
-  if (failed) return failed;
-  benchmark::RunSpecifiedBenchmarks();
-  fixture.reset();
-  return 0;
+  return run_benchmarks(argc, argv, fixture);
 }

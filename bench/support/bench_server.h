@@ -4,7 +4,10 @@
 
 #include <mysql.h>
 
+#include <benchmark/benchmark.h>
+
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace ventas::bench {
@@ -15,6 +18,19 @@ const char* server_options_file();
 // Reads the benchmark options and prepares the run's data on the server of
 // VENTAS_BENCH_DB; 0 when the benchmarks can run, else the program's exit status.
 int start_benchmarks(int& argc, char** argv, const std::function<void(const char*)>& prepare);
+
+// The usual run: builds the fixture on the benchmark server, runs the
+// benchmarks asked for, and drops the fixture (and its scratch data) after.
+template <class Fixture>
+int run_benchmarks(int& argc, char** argv, std::unique_ptr<Fixture>& fixture) {
+  const int failed = start_benchmarks(argc, argv, [&fixture](const char* options) {
+    fixture = std::make_unique<Fixture>(options);
+  });
+  if (failed) return failed;
+  benchmark::RunSpecifiedBenchmarks();
+  fixture.reset();
+  return 0;
+}
 
 // An administrator connection (utf8mb4, several statements per call); throws when refused.
 MYSQL* admin_connection(const char* options_file);
