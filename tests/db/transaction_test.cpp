@@ -128,13 +128,20 @@ TEST_F(TransactionTest, AStatementOfItsOwnChosenAsDeadlockVictimRunsOnceMore) {
   });
   // Waits (on the server, not the clock) until `light` is blocked on row 2.
   ventas::testing::AdminConnection watcher;
+  // The pause is a statement of its own: inside the count's condition it would
+  // only run for rows already there, and an empty table would end the polls at once.
   std::string waiting = "0";
-  for (int polls = 0; waiting == "0" && polls < 600; ++polls) {
+  for (int polls = 0; polls < 600; ++polls) {
     waiting = watcher.scalar(
-        "select count(*) from information_schema.innodb_trx where trx_state='LOCK WAIT' "
-        "and sleep(0.05) = 0");
+        "select count(*) from information_schema.innodb_trx where trx_state='LOCK WAIT'");
+    if (waiting != "0") break;
+    watcher.execute("do sleep(0.05)");
   }
-  ASSERT_EQ(waiting, "1");
+  if (waiting != "1") {
+    heavy.execute("commit");  // lets `light` finish so the thread can be joined
+    light.join();
+    FAIL() << "the statement never waited for the row: " << waiting;
+  }
   heavy.execute("update paramet set n_factura=n_factura+1 where id=1");  // the deadlock
   heavy.execute("commit");
   light.join();
