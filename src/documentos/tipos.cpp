@@ -127,4 +127,13 @@ std::string DescripEstado(std::string_view codigo) {
   return comun::ajustado(nombre, 10);
 }
 
+std::string TRADUCETIPO(std::string_view letra, std::string_view subtipo) {
+  if (letra == "G") return subtipo == "2" ? "9" : "0";
+  if (letra == "F" || letra == "H") return "1";
+  if (letra == "C") return "2";
+  if (letra == "D") return "3";
+  if (letra == "E") return "4";
+  return std::string(letra);
+}
+
 }  // namespace ventas::documentos

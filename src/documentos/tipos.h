@@ -39,6 +39,11 @@ struct Subtipo {
 // The subtype of a sales document's type letter; nullopt for a pair no document may have.
 std::optional<Subtipo> subtipo_documento(std::string_view letra, std::string_view subtipo);
 
+// The code a document's stock movements carry in `mov_stock.tipo_doc`: "9" for a
+// consignment guide (G, "2"), "0" for any other guide, "1" for F and H, "2" for
+// C, "3" for D, "4" for E, the letter itself for any other type.
+std::string TRADUCETIPO(std::string_view letra, std::string_view subtipo);
+
 // The ledger a row belongs to: clients' (sales) or providers' (purchases).
 enum class Libro { Ventas, Compras };
 // The subtype's name as every list and report shows it, not padded. In the sales
