@@ -124,10 +124,10 @@ TEST(TRADUCETIPO, StockMovementCodeByTypeAndSubtype) {
     const char* subtipo;
     const char* codigo;
   };
-  for (const Caso& c : {Caso{"G", "2", "9"}, Caso{"G", "1", "0"}, Caso{"G", "3", "0"},
-                        Caso{"F", "1", "1"}, Caso{"H", "2", "1"}, Caso{"C", "1", "2"},
-                        Caso{"D", "1", "3"}, Caso{"E", "1", "4"}, Caso{"J", "1", "J"},
-                        Caso{"B", "1", "B"}}) {
+  for (const Caso& c :
+       {Caso{"G", "2", "9"}, Caso{"G", "1", "0"}, Caso{"G", "3", "0"}, Caso{"F", "1", "1"},
+        Caso{"H", "2", "1"}, Caso{"C", "1", "2"}, Caso{"D", "1", "3"}, Caso{"E", "1", "4"},
+        Caso{"J", "1", "J"}, Caso{"B", "1", "B"}}) {
     EXPECT_EQ(TRADUCETIPO(c.letra, c.subtipo), c.codigo) << c.letra << c.subtipo;
   }
 }
