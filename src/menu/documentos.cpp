@@ -5,14 +5,14 @@
 #include "documentos/lineas.h"
 #include "dte/folios.h"
 #include "dte/gendte.h"
+#include "emision/acciones.h"
 
 namespace ventas::menu {
 
 namespace {
 
-// The header form's tools; the line screen's action entries are plugged in by
-// the saving code when it exists (until then only "Salir sin grabar los
-// cambios" acts).
+// The header form's tools; the line screen's action entries are carried out by
+// the issuing module.
 documentos::HerramientasCabecera herramientas_cabecera() {
   using ctacte::CTACTE_CLI;
   documentos::HerramientasCabecera h;
@@ -28,6 +28,7 @@ documentos::HerramientasCabecera herramientas_cabecera() {
     documentos::OpcionesLineas opciones;
     opciones.nuevo = nuevo;
     opciones.editable = editable;
+    opciones.ejecutar = emision::ejecutar_accion;
     documentos::BROWS_ITEM(documento, opciones);
   };
   return h;
