@@ -99,7 +99,8 @@ bool INSERTMULTIDOCUM();
 
 // What the list's keys open that belongs to other modules: the ledger's tools
 // and the electronic file. The menu wiring fills them; a tool left empty makes
-// its key do nothing.
+// its key do nothing, except the report keys (F2, F3, Ctrl+F2, Ctrl+F3, F11,
+// Alt+F11, F12, Alt+F12), which then say their screen is not available yet.
 struct HerramientasLista {
   using PorCliente = std::function<void(const std::string& rut, const std::string& sucursal)>;
   PorCliente saldos;                                            // F2
@@ -122,12 +123,24 @@ struct HerramientasLista {
   std::function<void()> libro_iva;      // F11
   std::function<void()> informe_iva;    // Alt+F11
   std::function<void(bool)> rendicion;  // F12 (false), Alt+F12 (true)
+  // Alt+F9: the write-off of balances, after "BAJA DE SALDOS" and the
+  // supervisor password.
+  std::function<void()> baja_saldos;
   // Ctrl+F12: writes the electronic file on the server; true when written.
   std::function<bool(const std::string& letra, std::int64_t numero)> generar_xml;
   // Ins (n_registro 0) and Enter: the header form and the lines of the
   // document, found by its id so that two of the same number never mix.
   std::function<bool(const std::string& letra, std::int64_t n_registro, bool nuevo)> editar;
 };
+
+// What a report key shows while its screen is not available.
+inline constexpr char kSaldosNoDisponibles[] =
+    "Saldos del cliente aún no disponibles en esta versión";
+inline constexpr char kLibroIvaNoDisponible[] = "Libro de IVA aún no disponible en esta versión";
+inline constexpr char kReporteIvaNoDisponible[] =
+    "Reporte de IVA aún no disponible en esta versión";
+inline constexpr char kRendicionNoDisponible[] =
+    "Rendición de ventas aún no disponible en esta versión";
 
 // The list screen of one document type, until Esc.
 bool ABM_DOCUM(std::string_view letra, const HerramientasLista& herramientas);

@@ -225,12 +225,29 @@ void al_ultimo(kit::Browse& browse, kit::LocalTable& tabla) {
   browse.move(kit::ctrl(kit::Key::PgDn));
 }
 
-// A tool on the highlighted row's client (keys marked so in the list's help).
-void por_cliente(kit::Browse& browse, kit::Key key, const HerramientasLista::PorCliente& tool) {
+// A report on the highlighted row's client; without its screen, the notice.
+void informe_cliente(kit::Browse& browse, kit::Key key, const HerramientasLista::PorCliente& tool) {
   browse.on_key(key, [&tool](kit::Browse& b) {
-    if (!tool || !con_cliente(b.table())) return;
+    if (!con_cliente(b.table())) return;
+    if (!tool) {
+      kit::MSGBOX2(kSaldosNoDisponibles);
+      return;
+    }
     kit::ScreenGuard guardar;
     tool(b.table().text("RUT"), b.table().text("SUCURSAL"));
+  });
+}
+
+// A report of the whole company; without its screen, the notice.
+void informe(kit::Browse& browse, kit::Key key, const std::function<void()>& tool,
+             const char* no_disponible) {
+  browse.on_key(key, [&tool, no_disponible](kit::Browse&) {
+    if (!tool) {
+      kit::MSGBOX2(no_disponible);
+      return;
+    }
+    kit::ScreenGuard guardar;
+    tool();
   });
 }
 
@@ -332,10 +349,10 @@ void teclas_de_lista(Lista& lista, kit::Browse& browse) {
 
 void teclas_de_cuenta(Lista& lista, kit::Browse& browse) {
   const HerramientasLista& h = lista.herramientas;
-  por_cliente(browse, kit::Key::F2, h.saldos);
-  por_cliente(browse, kit::Key::F3, h.movimientos);
-  por_cliente(browse, kit::ctrl(kit::Key::F2), h.informe_saldos);
-  por_cliente(browse, kit::ctrl(kit::Key::F3), h.informe_movimientos);
+  informe_cliente(browse, kit::Key::F2, h.saldos);
+  informe_cliente(browse, kit::Key::F3, h.movimientos);
+  informe_cliente(browse, kit::ctrl(kit::Key::F2), h.informe_saldos);
+  informe_cliente(browse, kit::ctrl(kit::Key::F3), h.informe_movimientos);
   browse.on_key(kit::Key::F7, [](kit::Browse& b) {
     if (!con_cliente(b.table())) return;
     VERDESPACHOPENDIENTES(b.table().text("RUT"), b.table().text("SUCURSAL"));
@@ -362,20 +379,23 @@ void teclas_de_cuenta(Lista& lista, kit::Browse& browse) {
     if (!comun::PASSROOT()) return;
     lista.herramientas.reorganizar_anios(1980, anio);
   });
-  const auto simple = [&browse](kit::Key key, const std::function<void()>& tool) {
-    browse.on_key(key, [&tool](kit::Browse&) {
-      if (!tool) return;
+  informe(browse, kit::Key::F11, h.libro_iva, kLibroIvaNoDisponible);
+  informe(browse, kit::alt(kit::Key::F11), h.informe_iva, kReporteIvaNoDisponible);
+  for (const bool pregunta : {false, true}) {
+    browse.on_key(pregunta ? kit::alt(kit::Key::F12) : kit::Key::F12, [&h, pregunta](kit::Browse&) {
+      if (!h.rendicion) {
+        kit::MSGBOX2(kRendicionNoDisponible);
+        return;
+      }
       kit::ScreenGuard guardar;
-      tool();
+      h.rendicion(pregunta);
     });
-  };
-  simple(kit::Key::F11, h.libro_iva);
-  simple(kit::alt(kit::Key::F11), h.informe_iva);
-  browse.on_key(kit::Key::F12, [&h](kit::Browse&) {
-    if (h.rendicion) h.rendicion(false);
-  });
-  browse.on_key(kit::alt(kit::Key::F12), [&h](kit::Browse&) {
-    if (h.rendicion) h.rendicion(true);
+  }
+  browse.on_key(kit::alt(kit::Key::F9), [&h](kit::Browse&) {
+    if (!h.baja_saldos) return;
+    if (!kit::CONFIRMA("BAJA DE SALDOS") || !comun::PASSROOT()) return;
+    kit::ScreenGuard guardar;
+    h.baja_saldos();
   });
 }
 

@@ -1,5 +1,6 @@
 #include "menu/documentos.h"
 
+#include "ctacte/baja_saldos.h"
 #include "ctacte/ctacte.h"
 #include "documentos/cabecera.h"
 #include "documentos/lineas.h"
@@ -58,6 +59,10 @@ documentos::HerramientasLista herramientas_documentos() {
   };
   h.reorganizar_anios = [](int desde, int hasta) {
     CTACTE_CLI().RangoReorganizaCtaCte(desde, hasta);
+  };
+  h.baja_saldos = [] {
+    CTACTE_CLI libro;
+    ctacte::baja_de_saldos(libro);
   };
   h.generar_xml = [](const std::string& letra, std::int64_t numero) {
     return dte::GENERARXML(letra, numero);

@@ -45,6 +45,13 @@ class ListaPantallaTest : public comun::testing::ScreenTest {
     };
   }
 
+  // What was shown besides the list's own progress window.
+  std::vector<std::string> avisos() {
+    std::vector<std::string> textos = shown_texts();
+    std::erase(textos, "Recuperando registros de ventas...");
+    return textos;
+  }
+
   HerramientasLista herramientas;
   std::vector<std::tuple<std::string, std::int64_t, bool>> abiertos;
 };
@@ -176,6 +183,73 @@ TEST_F(ListaPantallaTest, F7ShowsTheClientsUndeliveredDeferredDispatchLines) {
   key(Key::Esc);
   ABM_DOCUM("F", herramientas);
   EXPECT_TRUE(was_shown("No se encuentran productos pendientes por despachar"));
+}
+
+TEST_F(ListaPantallaTest, ReportKeysWithoutTheirScreenSayItIsNotAvailable) {
+  struct Caso {
+    Key tecla;
+    const char* aviso;
+  };
+  const Caso casos[] = {
+      {Key::F2, kSaldosNoDisponibles},
+      {Key::F3, kSaldosNoDisponibles},
+      {kit::ctrl(Key::F2), kSaldosNoDisponibles},
+      {kit::ctrl(Key::F3), kSaldosNoDisponibles},
+      {Key::F11, kLibroIvaNoDisponible},
+      {kit::alt(Key::F11), kReporteIvaNoDisponible},
+      {Key::F12, kRendicionNoDisponible},
+      {kit::alt(Key::F12), kRendicionNoDisponible},
+  };
+  std::vector<std::string> esperados;
+  for (const Caso& caso : casos) {
+    key(caso.tecla);
+    let_message_pass();
+    esperados.emplace_back(caso.aviso);
+  }
+  key(Key::Esc);
+  ABM_DOCUM("F", herramientas);
+  EXPECT_EQ(avisos(), esperados);
+}
+
+TEST_F(ListaPantallaTest, AWiredReportKeyOpensItsScreenOnTheRowsClient) {
+  std::vector<std::string> clientes;
+  herramientas.saldos = [&](const std::string& rut, const std::string& sucursal) {
+    clientes.push_back(rut + "/" + sucursal);
+  };
+  key(Key::F2);
+  key(Key::Esc);
+  ABM_DOCUM("F", herramientas);
+  EXPECT_TRUE(avisos().empty());
+  EXPECT_EQ(clientes, (std::vector<std::string>{"11111111-1/01"}));
+}
+
+TEST_F(ListaPantallaTest, AClientReportKeyOnAnEmptyListDoesNothing) {
+  run("delete from ctacte_doc_cli");
+  key(Key::F2);
+  key(kit::ctrl(Key::F3));
+  key(Key::Esc);
+  ABM_DOCUM("F", herramientas);
+  EXPECT_TRUE(avisos().empty());
+}
+
+TEST_F(ListaPantallaTest, TheWriteOffRunsOnlyAfterItsQuestionAndTheSupervisorPassword) {
+  run("insert into paramet set id=1, clave_maestra='clave'");
+  int bajas = 0;
+  herramientas.baja_saldos = [&bajas] { ++bajas; };
+  key(kit::alt(Key::F9));
+  when_waiting(contiene("BAJA DE SALDOS"));
+  type("N");
+  key(kit::alt(Key::F9));
+  type("S");
+  type("otra\n");  // a wrong password
+  let_message_pass();
+  key(kit::alt(Key::F9));
+  type("S");
+  type("clave\n");
+  key(Key::Esc);
+  ABM_DOCUM("F", herramientas);
+  EXPECT_TRUE(was_shown("Clave incorrecta"));
+  EXPECT_EQ(bajas, 1);
 }
 
 TEST_F(ListaPantallaTest, TheMenuEntriesOpenTheirLists) {
