@@ -2,6 +2,7 @@
 
 #include <map>
 #include <tuple>
+#include <utility>
 
 #include "base/text.h"
 #include "comun/consulta.h"
@@ -135,11 +136,26 @@ db::Result<SituacionDocumento> leer_situacion(const DocumentoVenta& documento) {
   const std::int64_t id = documento.cabecera.n_registro;
   situacion.guardado = id > 0;
   if (id <= 0) return situacion;
-  db::Result<db::Value> estado = db::first_value(
-      db::query(db::Sql("select c_estado from ctacte_doc_cli where n_registro={}", id)),
-      "c_estado");
+  db::Result<db::RowSet> filas = db::query(db::Sql(
+      "select d.c_estado, "
+      "exists(select 1 from autorizaciones_ventas_solicitadas s where s.n_registro=d.n_registro) "
+      "as solicitud, "
+      "exists(select 1 from autorizaciones_ventas_ingresadas a where a.n_registro=d.n_registro) "
+      "as autorizado from ctacte_doc_cli d where d.n_registro={}",
+      id));
+  if (!filas) return filas.error();
+  if (filas->rows.empty()) return situacion;
+  db::Result<db::Value> estado = filas->value(0, "c_estado");
   if (!estado) return estado.error();
   if (!estado->is_null()) situacion.estado = comun::texto(*estado);
+  // The flags as the record layer reads exists(): a number, or a logical.
+  for (auto [columna, marca] : {std::pair{"solicitud", &situacion.solicitud},
+                                std::pair{"autorizado", &situacion.autorizado}}) {
+    db::Result<db::Value> valor = filas->value(0, columna);
+    if (!valor) return valor.error();
+    *marca = valor->kind() == db::Value::Kind::Logical ? valor->as_bool()
+                                                       : !valor->as_decimal().is_zero();
+  }
   return situacion;
 }
 

@@ -56,7 +56,7 @@ std::array<bool, kEntradasAccion> entradas_habilitadas(const SituacionDocumento&
 
 // The stored state and the request and authorisation flags, read again by id in
 // one statement (another station may have changed them). A document without an
-// id, or whose row is gone, has no state.
+// id, or whose row is gone, has no state and keeps the flags it has in memory.
 db::Result<SituacionDocumento> leer_situacion(const DocumentoVenta& documento);
 
 // Whether confirming or reprinting must wait for item numbers: the client
@@ -214,6 +214,10 @@ struct OpcionesLineas {
   // F2 and F3: the client's balance and sales movements.
   std::function<void(const CabeceraDocumento&)> ver_saldos;
   std::function<void(const CabeceraDocumento&)> ver_movimientos;
+  // F1 in the line form's product field: the product list in look-up mode,
+  // which types the chosen code and Enter into the field. Without it F1 does
+  // what the session's field help does.
+  std::function<void()> ayuda_producto;
 };
 
 // The line screen. True when an action closed it; false after Esc or when it

@@ -1,6 +1,9 @@
 // The line screen of a sales document: the line list, its keys, the line form,
 // the item-number dialog, the guide picker, the action menu and the stock list.
+#include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/notify.h"
@@ -217,6 +220,28 @@ bool AYUDABODEGA(int actual) {
   return true;
 }
 
+// The product field's name, which the field helps look for.
+constexpr char kCampoProducto[] = "CPRODUCTO";
+
+// F1 while the line form is read: the caller's product help in the product
+// field, and what F1 did before (the session's field help) in the others.
+class AyudaProducto {
+ public:
+  explicit AyudaProducto(const std::function<void()>& ayuda)
+      : anterior_(kit::console().hot_keys().install(kit::Key::F1, [this, &ayuda] {
+          if (kit::current_field_name() == kCampoProducto)
+            ayuda();
+          else if (anterior_)
+            anterior_();
+        })) {}
+  ~AyudaProducto() { kit::console().hot_keys().install(kit::Key::F1, std::move(anterior_)); }
+  AyudaProducto(const AyudaProducto&) = delete;
+  AyudaProducto& operator=(const AyudaProducto&) = delete;
+
+ private:
+  kit::HotKeyAction anterior_;
+};
+
 // Edits `linea` in the form; false after Esc.
 bool formulario_linea(PantallaLineas& p, LineaDocumento& linea, bool nueva) {
   const CabeceraDocumento& cabecera = p.documento.cabecera;
@@ -233,12 +258,15 @@ bool formulario_linea(PantallaLineas& p, LineaDocumento& linea, bool nueva) {
   std::string impuesto = linea.afecto ? "A" : "E";
   int item = static_cast<int>(linea.n_item);
   kit::Gets gets;
-  gets.add(23, 14, "Producto:", producto, "@!").when([&] { return !diferida; }).valid([&] {
-    if (trim(producto).empty() || !comun::EXISTE_PRODUCTO(trim(producto), false, true))
-      return false;
-    kit::say(23, 34, comun::ajustado(comun::NOMBRE_PRODUCTO(trim(producto)), 50));
-    return true;
-  });
+  gets.add(23, 14, "Producto:", producto, "@!")
+      .name(kCampoProducto)
+      .when([&] { return !diferida; })
+      .valid([&] {
+        if (trim(producto).empty() || !comun::EXISTE_PRODUCTO(trim(producto), false, true))
+          return false;
+        kit::say(23, 34, comun::ajustado(comun::NOMBRE_PRODUCTO(trim(producto)), 50));
+        return true;
+      });
   gets.add(24, 14, "Fórmula :", formula, "@!").when([&] { return !diferida; }).valid([&] {
     db::Result<std::optional<DatosProducto>> datos = datos_producto(trim(producto), trim(formula));
     if (!datos || !*datos) {
@@ -294,6 +322,8 @@ bool formulario_linea(PantallaLineas& p, LineaDocumento& linea, bool nueva) {
       return numero_item_valido(item);
     });
   }
+  std::optional<AyudaProducto> ayuda;
+  if (p.opciones.ayuda_producto) ayuda.emplace(p.opciones.ayuda_producto);
   if (gets.read() == kit::Key::Esc) return false;
   if (gets.updated()) p.hay_cambios = true;
   linea.bodega = bodega;
@@ -333,6 +363,9 @@ void menu_acciones(PantallaLineas& p) {
     notify::alert("Error:;" + situacion.error().text);
     return;
   }
+  // The entries carried out below work with the flags as they stand now.
+  p.documento.solicitud = situacion->solicitud;
+  p.documento.autorizado = situacion->autorizado;
   const auto habilitadas = entradas_habilitadas(*situacion);
   const int entradas = p.documento.cabecera.t_docum == "C" ? kEntradasAccion : 9;
   std::vector<std::string> filas;

@@ -7,6 +7,7 @@
 #include "dte/folios.h"
 #include "dte/gendte.h"
 #include "emision/acciones.h"
+#include "maestros/ayudas.h"
 
 namespace ventas::menu {
 
@@ -30,6 +31,7 @@ documentos::HerramientasCabecera herramientas_cabecera() {
     opciones.nuevo = nuevo;
     opciones.editable = editable;
     opciones.ejecutar = emision::ejecutar_accion;
+    opciones.ayuda_producto = [] { maestros::HELP_F1("", 0, "CPRODUCTO"); };
     documentos::BROWS_ITEM(documento, opciones);
   };
   return h;

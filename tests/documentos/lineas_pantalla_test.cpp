@@ -7,6 +7,8 @@
 #include "base/text.h"
 #include "comun/screen_fixture.h"
 #include "documentos/lineas.h"
+#include "kit/headless/script.h"
+#include "maestros/ayudas.h"
 
 namespace ventas::documentos {
 namespace {
@@ -16,6 +18,11 @@ using kit::Key;
 auto contiene(const std::string& texto) {
   return [texto](const std::string& pantalla) {
     EXPECT_NE(pantalla.find(texto), std::string::npos) << texto << "\n" << pantalla;
+  };
+}
+auto no_contiene(const std::string& texto) {
+  return [texto](const std::string& pantalla) {
+    EXPECT_EQ(pantalla.find(texto), std::string::npos) << texto << "\n" << pantalla;
   };
 }
 
@@ -285,6 +292,52 @@ TEST_F(PantallaLineasTest, DeliveryAddressPresetToTheClients) {
   EXPECT_EQ(std::string(trim(despacho.direccion)), "Bodega Sur 12");
   EXPECT_EQ(std::string(trim(despacho.comuna)), "Pudahuel");
   EXPECT_EQ(std::string(trim(despacho.ciudad)), "Santiago");
+}
+
+TEST_F(PantallaLineasTest, F1InTheProductFieldTypesTheProductChosenInTheHelp) {
+  run("update prodvtas set tipo_articulo='V' where codi_prod='P1'");
+  opciones.ayuda_producto = [] { maestros::HELP_F1("", 0, "CPRODUCTO"); };
+  for (kit::ScriptAction& accion : kit::parse_script("window Centro de Costos\n"
+                                                     "click btn_todos\n"
+                                                     "double-click grd_productos 1\n"
+                                                     "end-window\n"))
+    windows_.add_block(accion.window);
+  key(Key::Ins);
+  key(Key::F1);  // the help types P1 and Enter
+  when_waiting(contiene("Producto: P1        Cloro"));
+  key(Key::F1);  // in the formula field: not the product help
+  type("A01\n\n2\n\n\n\n");
+  when_waiting(contiene("P1        A01 Cloro"));
+  key(Key::Esc);
+  type("S");
+  EXPECT_FALSE(BROWS_ITEM(documento, opciones));
+  ASSERT_EQ(documento.lineas.size(), 1u);
+  EXPECT_EQ(documento.lineas[0].codi_prod, "P1");
+  EXPECT_EQ(documento.lineas[0].cantidad, Decimal(2));
+  EXPECT_EQ(windows_.opened().size(), 1u);
+}
+
+// Another station asks an authorisation for the pending document while its
+// lines are open: the next F8 offers what a requested document allows.
+TEST_F(PantallaLineasTest, F8ReadsTheRequestAgainEachTimeItOpens) {
+  guardado(34, "1");
+  abrir(false, true, "1");
+  const std::string puntero = "\u25ba ";
+  key(Key::F8);
+  when_waiting(contiene(puntero + "Grabar lo cambios y salir"));
+  when_waiting(no_contiene(puntero + "Eliminar solicitud"));
+  when_waiting([this](const std::string&) {
+    run("insert into autorizaciones_ventas_solicitadas set n_registro=34, usuario='otro'");
+  });
+  key(Key::Esc);
+  key(Key::F8);
+  when_waiting(no_contiene(puntero + "Grabar lo cambios y salir"));
+  when_waiting(contiene(puntero + "Eliminar solicitud"));
+  key(Key::Esc);
+  key(Key::Esc);
+  EXPECT_FALSE(BROWS_ITEM(documento, opciones));
+  EXPECT_TRUE(documento.solicitud);
+  EXPECT_FALSE(documento.autorizado);
 }
 
 TEST_F(PantallaLineasTest, TwoLinesOfSixAgainstStockTenAreRefused) {
