@@ -101,5 +101,46 @@ TEST_F(PendientesTest, QuienNoAutorizaNoEntra) {
   EXPECT_TRUE(was_shown(" - Acceso no permitido - "));
 }
 
+// The browser's detail (Enter) is for those who may authorise sales.
+class NavegadorTest : public AutorizacionesBase<comun::testing::ScreenTest> {
+ protected:
+  void SetUp() override {
+    AutorizacionesBase::SetUp();
+    usuario("jefe", "JEFE DE VENTAS", "secreta", true, true, -1);
+    usuario("vendedor", "VENDEDOR", "clave", true, false, 0);
+    run("insert into autorizaciones_ventas_ingresadas (fecha, hora, usuario, t_docum, n_docum, "
+        "rut, sucursal, detalle, c_estado) values ('2024-05-06', '11:40', 'jefe', 'F', 812, '" +
+        std::string(kRut) + "', '01', 'Limite de credito excedido en 5.000', '1')");
+  }
+  static auto en_pantalla(const std::string& texto, bool esperado) {
+    return [texto, esperado](const std::string& pantalla) {
+      EXPECT_EQ(pantalla.find(texto) != std::string::npos, esperado) << texto << "\n" << pantalla;
+    };
+  }
+  static constexpr char kDetalle[] = "Limite de credito excedido en 5.000";
+};
+
+TEST_F(NavegadorTest, QuienAutorizaVeElDetalle) {
+  as_user("jefe");
+  when_waiting(en_pantalla("│     812│COMERCIAL ÑANDÚ LIMITADA", true));
+  key(Key::Enter);
+  when_waiting(en_pantalla(kDetalle, true));
+  key(Key::Esc);  // the detail
+  key(Key::Esc);
+  EXPECT_TRUE(VER_AUTORIZACIONES());
+  EXPECT_FALSE(was_shown(" - Acceso no permitido - "));
+}
+
+TEST_F(NavegadorTest, SinElDerechoEnterSoloDiceAccesoNoPermitido) {
+  as_user("vendedor");
+  when_waiting(en_pantalla("│     812│COMERCIAL ÑANDÚ LIMITADA", true));
+  key(Key::Enter);
+  backend_.add_wait(std::chrono::seconds(4));  // the message box
+  when_waiting(en_pantalla(kDetalle, false));
+  key(Key::Esc);
+  EXPECT_TRUE(VER_AUTORIZACIONES());
+  EXPECT_TRUE(was_shown(" - Acceso no permitido - "));
+}
+
 }  // namespace
 }  // namespace ventas::autorizaciones::testing
