@@ -171,6 +171,8 @@ bool confirmar_documento(DocumentoVenta& documento) {
     return forzar_salida;
   }
   if (!kit::CONFIRMA("Confirma documento ?")) return forzar_salida;
+  // The payment screen may have stored the document as pending meanwhile.
+  if (documento.cabecera.n_registro != 0) r.estado = estado_guardado(documento);
   preparar_archivo(documento, r);
   db::Result<Resultado> hecho = grabar_documento(documento, AccionDocumento::ConfirmarImprimir, r);
   if (!hecho) return informar_fallo(hecho.error());
