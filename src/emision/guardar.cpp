@@ -564,6 +564,13 @@ dte::ReferenciaNota referencia_nota_credito(const DocumentoVenta& documento) {
   return ref;
 }
 
+db::Result<std::string> carpeta_documentos_electronicos() {
+  db::Result<db::Value> carpeta =
+      db::first_value(db::query(Sql("select carpeta_doc_elect from paramet")), "carpeta_doc_elect");
+  if (!carpeta) return carpeta.error();
+  return std::string(trim(carpeta->as_text()));
+}
+
 bool es_electronico(std::string_view letra) {
   return letra == "G" || letra == "F" || letra == "H" || letra == "J" || letra == "C" ||
          letra == "D";

@@ -85,6 +85,9 @@ std::vector<std::int64_t> guias_asociadas(std::string_view texto);
 // (word, date and number); none when the observation does not hold one.
 dte::ReferenciaNota referencia_nota_credito(const DocumentoVenta& documento);
 
+// The folder of the electronic documents (paramet.carpeta_doc_elect).
+db::Result<std::string> carpeta_documentos_electronicos();
+
 // Whether a type's confirmed documents are electronic files.
 bool es_electronico(std::string_view letra);
 

@@ -88,6 +88,13 @@ void preparar_archivo(DocumentoVenta& documento, Respuestas& r) {
   const std::string& letra = documento.cabecera.t_docum;
   r.con_xml = es_electronico(letra);
   if (!r.con_xml) return;
+  // The folder of the electronic documents exists before anything is written
+  // (a folder that cannot be made leaves the file's own folder to the writer).
+  if (db::Result<std::string> carpeta = carpeta_documentos_electronicos();
+      carpeta && !carpeta->empty()) {
+    std::error_code error;
+    std::filesystem::create_directories(*carpeta, error);
+  }
   if (letra == "C") {
     r.referencia = referencia_nota_credito(documento);
     documento.despacho = {};

@@ -76,6 +76,7 @@ check "su aplicación" "P $pagado F $numero 22313" \
    from ctacte_apl_cli where n_registro > $apl"
 check "el texto del archivo" "1" \
   "select count(*) from ctacte_xml_cli where t_docum='F' and n_docum=$numero"
+[ -d "$work/dte" ] || fail "no se creó la carpeta de documentos electrónicos"
 file="$work/dte/xml/DTE_FAC_0000$numero.xml"
 [ -f "$file" ] || fail "no se escribió $file"
 xmllint --noout --schema "$SCHEMA" "$file" || fail "el archivo no cumple el esquema"
