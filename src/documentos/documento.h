@@ -56,10 +56,11 @@ struct LineaDocumento {
   Decimal descuento;  // percent
   bool afecto = false;
   std::int64_t n_cuenta = 0;
-  Decimal cantidad_maxima;            // pending quantity of a deferred-dispatch line
-  std::int64_t n_interno_origen = 0;  // deferred-dispatch source document
-  std::int64_t n_registro_orden = 0;  // client-order line; 0 when none
-  std::int64_t n_item = 0;            // 0 none; -1 explicitly without number
+  Decimal cantidad_maxima;             // pending quantity of a deferred-dispatch line
+  std::int64_t n_interno_origen = 0;   // deferred-dispatch source document
+  std::int64_t n_registro_origen = 0;  // ... and its line, whose delivery the guide adds to
+  std::int64_t n_registro_orden = 0;   // client-order line; 0 when none
+  std::int64_t n_item = 0;             // 0 none; -1 explicitly without number
   int bodega = 0;
   // What the line keeps of its product, read with the lines or when the product
   // is typed, so the line list and the totals need no query per line.

@@ -201,7 +201,8 @@ db::Result<std::vector<PendienteDespacho>> pendientes_de_despacho(std::string_vi
   db::Result<db::RowSet> filas = db::query(db::Sql(
       "select i.codi_prod, i.codi_form, i.bodega, i.cantidad-i.entregado as facturar, i.cantidad, "
       "i.precio, i.descuento, i.l_afecto, i.n_cuenta, i.n_interno, i.n_registro_orden, "
-      "ifnull(p.desc_prod,'') as nombre_producto, ifnull(p.cod_impuesto_esp,0) as "
+      "i.n_registro as n_registro_origen, ifnull(p.desc_prod,'') as nombre_producto, "
+      "ifnull(p.cod_impuesto_esp,0) as "
       "cod_impuesto_esp, {} as tasa_especial, ifnull(p.l_ctrl_stk,0) as l_ctrl_stk, d.f_emision, "
       "d.n_docum from ctacte_itm_cli i inner join ctacte_doc_cli d on i.n_interno=d.n_registro "
       "and d.t_docum='F' and d.c_subtipo='4' left join {} p on p.codi_prod=i.codi_prod and "
@@ -212,7 +213,9 @@ db::Result<std::vector<PendienteDespacho>> pendientes_de_despacho(std::string_vi
   std::vector<PendienteDespacho> pendientes;
   for (std::size_t i = 0; i < filas->rows.size(); ++i) {
     db::Result<db::Value> fecha = filas->value(i, "f_emision");
-    pendientes.push_back({linea_leida(*filas, i), fecha ? fecha->as_date() : Date(),
+    LineaDocumento linea = linea_leida(*filas, i);
+    linea.n_registro_origen = decimal(*filas, i, "n_registro_origen").to_int();
+    pendientes.push_back({std::move(linea), fecha ? fecha->as_date() : Date(),
                           decimal(*filas, i, "n_docum").to_int(), decimal(*filas, i, "cantidad")});
   }
   return pendientes;

@@ -79,7 +79,8 @@ struct Lista {
   std::string letra;
   const HerramientasLista& herramientas;
   kit::LocalTable tabla = tabla_documentos();
-  int columna = 0;  // the first character shown: a row is wider than the screen
+  int columna = 0;              // the first character shown: a row is wider than the screen
+  BusquedaDocumentos busqueda;  // what the rows shown were loaded with
 };
 
 // The text from its character `columna` on.
@@ -114,6 +115,7 @@ void cargar(Lista& lista, const BusquedaDocumentos& busqueda) {
     kit::MSGBOX2("Error:" + filas.error().text);
     return;
   }
+  lista.busqueda = busqueda;
   lista.tabla.zap();
   for (const FilaDocumento& f : *filas) agregar(lista.tabla, f);
   if (busqueda.numero == 0) mostrar_periodo(busqueda.desde, busqueda.hasta);
@@ -302,11 +304,22 @@ void editar(Lista& lista, kit::Browse& browse, bool nuevo) {
   if (!lista.herramientas.editar) return;
   kit::LocalTable& t = lista.tabla;
   if (!nuevo && (t.eof() || t.number("N_REGISTRO").is_zero())) return;
+  const std::int64_t id = nuevo ? 0 : t.number("N_REGISTRO").to_int();
   {
     kit::ScreenGuard guardar;
-    lista.herramientas.editar(lista.letra, nuevo ? 0 : t.number("N_REGISTRO").to_int(), nuevo);
+    lista.herramientas.editar(lista.letra, id, nuevo);
   }
-  if (nuevo) al_ultimo(browse, t);
+  // The entry may have saved, numbered, confirmed or deleted the document: the
+  // rows are read again and the bar goes back to the document (a new one is last).
+  cargar(lista, lista.busqueda);
+  if (nuevo) {
+    al_ultimo(browse, t);
+    return;
+  }
+  t.go_top();
+  while (!t.eof() && t.number("N_REGISTRO").to_int() != id) t.skip();
+  if (t.eof()) t.go_top();
+  browse.to_first_line();
 }
 
 void teclas_de_lista(Lista& lista, kit::Browse& browse) {
@@ -483,7 +496,7 @@ bool INSERTMULTIDOCUM() {
 bool ABM_DOCUM(std::string_view letra, const HerramientasLista& herramientas) {
   kit::ScreenGuard guardar;
   dibujar_pantalla(letra);
-  Lista lista{std::string(letra), herramientas};
+  Lista lista{std::string(letra), herramientas, tabla_documentos(), 0, del_mes()};
   cargar(lista, del_mes());
   kit::Browse browse(lista.tabla, {4, 0, 30, 99}, "w/b,+w/bg");
   browse.heading(kEncabezadoLista).line([&lista](const kit::Row& r) {
