@@ -18,8 +18,10 @@ case $1 in
     mkdir -p "$WORK"
     started=$SECONDS
     "$CLUSTER" start --test --nodes 3
+    echo "cluster started in $((SECONDS - started)) s"
+    started=$SECONDS
     VENTAS_CONF=$ROOT/ventas.conf "$CLUSTER" load-demo >/dev/null
-    echo "cluster started and demo group loaded in $((SECONDS - started)) s"
+    echo "demo group loaded through node 1 in $((SECONDS - started)) s"
     ;;
   stop)
     [ -f "$WORK/nodes/ports" ] || exit 0

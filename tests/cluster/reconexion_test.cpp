@@ -103,11 +103,12 @@ const std::string kSalir = "key Esc S\n";
 TEST_F(ReconexionTest, ANodeDownIsToldTheStationGoesOnElsewhereAndTheNodeComesBackUpToDate) {
   // On node 1 when it stops: the next screen tells the lost connection, and F3
   // names the node that does not answer.
-  ASSERT_TRUE(run(login("Up Enter") + "key Ctrl+F9\n" + kArchivoClientes +
-                      "expect-screen Error:Lost connection to server during query\n"
-                      "key Esc Esc\nkey F3\nexpect-message No se puede conectar con servidor " +
-                      nodo1_ + "\nexpect-message ERROR ==> Can't connect\n" + kSalir,
-                  {comando("VENTAS_DETENER_NODO1")}))
+  ASSERT_TRUE(run(
+      login("Up Enter") + "key Ctrl+F9\n" + kArchivoClientes +
+          "expect-screen Error:Lost connection to server during query\n"
+          "key Esc Esc\nkey F3\nexpect-message No se puede conectar con servidor " +
+          nodo1_ + "\nexpect-message ERROR ==> Can't connect to server on '127.0.0.1'\n" + kSalir,
+      {comando("VENTAS_DETENER_NODO1")}))
       << output_;
   // Meanwhile node 2, from the server menu, takes the login, holds what was
   // saved through it, and reconnects; then node 1 comes back.
