@@ -45,3 +45,14 @@ SQL
     [ "$(node_sql "$k" "select count(*) from $db.paramet")" = 1 ] || fail "node $k lacks $db"
   done
 }
+
+# The script runner on a station whose "LocalHost." is node K, in the folder
+# OUT: the shipped settings with that one address changed.
+#   run_script_on_node K RUNNER SCRIPT OUT
+run_script_on_node() {
+  local k=$1 runner=$2 script=$3 out=$4
+  mkdir -p "$out"
+  sed "s/^localhost *=.*/localhost = 127.0.0.1:$(node_port "$k")/" "$ROOT/ventas.conf" >"$out/ventas.conf"
+  chmod 600 "$out/ventas.conf"
+  (cd "$out" && VENTAS_CONF=$out/ventas.conf "$runner" "$script")
+}

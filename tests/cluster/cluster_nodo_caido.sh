@@ -2,15 +2,16 @@
 # Node 1 stops while stations on nodes 2 and 3 keep taking invoice numbers, and
 # comes back: no number is lost or given twice, node 1 catches up and every node
 # ends with the same data. Meanwhile the program, working on node 1, is driven
-# through the outage (reconexion_test.cpp).
-#   cluster_nodo_caido.sh TAKER RECONNECTION_TEST WORK
-# The test calls back `cluster_nodo_caido.sh --detener|--reanudar WORK` to take
-# node 1 down and bring it back.
+# through the outage (reconexion_test.cpp), and the script runner on node 2
+# logs in and saves a new client while node 1 is down.
+#   cluster_nodo_caido.sh TAKER RECONNECTION_TEST VENTAS_SCRIPT WORK
+# The test calls back `cluster_nodo_caido.sh --detener|--reanudar WORK
+# VENTAS_SCRIPT` to take node 1 down and bring it back.
 set -euo pipefail
 
 case $1 in
-  --detener | --reanudar) STEP=$1; WORK=$2 ;;
-  *) STEP=""; TAKER=$1; RECONNECTION_TEST=$2; WORK=$3 ;;
+  --detener | --reanudar) STEP=$1; WORK=$2; RUNNER=$3 ;;
+  *) STEP=""; TAKER=$1; RECONNECTION_TEST=$2; RUNNER=$3; WORK=$4 ;;
 esac
 source "$(dirname "${BASH_SOURCE[0]}")/cluster_common.sh"
 DB=caida
@@ -34,10 +35,9 @@ take_node_1_down() {
   "$CLUSTER" stop-node 1
   from_number=$(counter_on 2)
   wait_for_numbers 50
-  node_sql 2 "insert into tarvos.cliente set numero_cl='77777777', digito_cl='7', sucur_cl='',
-    rut_cl='77777777-7', nombre_cl='ABASTECEDORA NODO DOS LTDA', l_activo=1"
-  echo "node 1 down at number $from_number; node 2 at $(counter_on 2) when the client was saved through it" \
-    >>"$OUT/pasos"
+  echo "node 1 down at number $from_number; at $(counter_on 2) the program on node 2 starts" >>"$OUT/pasos"
+  run_script_on_node 2 "$RUNNER" "$ROOT/tests/cluster/nodo2_cliente.script" "$OUT/nodo2" \
+    || fail "the script on node 2 while node 1 is down (above)"
 }
 
 bring_node_1_back() {
@@ -55,7 +55,7 @@ require_cluster
 rm -rf "$OUT"
 mkdir -p "$OUT"
 new_company_database "$DB"
-node_sql 1 "delete from tarvos.cliente where numero_cl='77777777'"
+node_sql 1 "delete from tarvos.cliente where numero_cl='12345678'"
 
 # A station takes numbers in runs of 20 until told to stop, each run a new
 # program with its own connection.
@@ -77,9 +77,9 @@ trap 'stop_stations; "$CLUSTER" start --test >/dev/null 2>&1 || true' EXIT
 wait_for_numbers 50
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/$(basename "${BASH_SOURCE[0]}")
-VENTAS_NODO1=127.0.0.1:$(node_port 1) VENTAS_NODO2=127.0.0.1:$(node_port 2) \
-  VENTAS_CONF=$ROOT/ventas.conf \
-  VENTAS_DETENER_NODO1="'$here' --detener '$WORK'" VENTAS_REANUDAR_NODO1="'$here' --reanudar '$WORK'" \
+VENTAS_NODO1=127.0.0.1:$(node_port 1) VENTAS_CONF=$ROOT/ventas.conf \
+  VENTAS_DETENER_NODO1="'$here' --detener '$WORK' '$RUNNER'" \
+  VENTAS_REANUDAR_NODO1="'$here' --reanudar '$WORK' '$RUNNER'" \
   "$RECONNECTION_TEST" || fail "the program through the outage (above)"
 
 stop_stations

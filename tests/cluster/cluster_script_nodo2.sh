@@ -16,10 +16,7 @@ node_sql 1 "delete from tarvos.cliente where numero_cl='12345678'"
 logins() { node_sql "$1" "select count(*) from tarvos.accesos where usuario='demo' and accion='Ingreso sistema ventas'"; }
 before=$(logins 1)
 
-# The station's settings: the shipped file with node 2 as "LocalHost.".
-sed "s/^localhost *=.*/localhost = 127.0.0.1:$(node_port 2)/" "$ROOT/ventas.conf" >"$OUT/ventas.conf"
-chmod 600 "$OUT/ventas.conf"
-(cd "$OUT" && VENTAS_CONF=$OUT/ventas.conf "$RUNNER" "$ROOT/tests/cluster/nodo2_cliente.script") \
+run_script_on_node 2 "$RUNNER" "$ROOT/tests/cluster/nodo2_cliente.script" "$OUT" \
   || fail "the script on node 2 (above)"
 
 for k in 1 3; do

@@ -1,14 +1,14 @@
 // The program on a cluster whose node goes down under it: the station working
 // on node 1 sees a clear connection message, the reconnect key names the node
-// that does not answer, another node takes the login from the server menu
-// meanwhile, and node 1, back in the cluster, shows what was saved without it.
+// that does not answer, and once node 1 is back in the cluster the same key
+// reconnects the session there, with what was saved meanwhile through node 2.
 //
 // Run by cluster_nodo_caido.sh on the fixture's cluster, with:
-//   VENTAS_NODO1, VENTAS_NODO2        the nodes' addresses (host:port)
-//   VENTAS_DETENER_NODO1              command that stops node 1 and saves a
-//                                     client through node 2 while it is down
-//   VENTAS_REANUDAR_NODO1             command that starts node 1 again and
-//                                     waits until it has caught up
+//   VENTAS_NODO1            node 1's address (host:port)
+//   VENTAS_DETENER_NODO1    command that stops node 1 and, while it is down,
+//                           saves a new client with the program on node 2
+//   VENTAS_REANUDAR_NODO1   command that starts node 1 again and waits until it
+//                           has caught up
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -37,20 +37,18 @@ std::string entorno(const char* name) {
   return value ? value : "";
 }
 
-// The client saved through node 2 while node 1 is down (VENTAS_DETENER_NODO1).
-constexpr char kClienteDelNodo2[] = "ABASTECEDORA NODO DOS LTDA";
+// The client saved on node 2 while node 1 is down (nodo2_cliente.script).
+constexpr char kClienteDelNodo2[] = "DISTRIBUIDORA TRES NODOS LTDA";
 
 class ReconexionTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { menu::registrar_menus(); }
 
   void SetUp() override {
-    if (nodo1_.empty() || nodo2_.empty()) GTEST_SKIP() << "run by cluster_nodo_caido.sh";
+    if (nodo1_.empty()) GTEST_SKIP() << "run by cluster_nodo_caido.sh";
     instalado_.emplace(contexto_);
-    // The station of node 1's office: "LocalHost." is node 1, and the entry
-    // highlighted first (the office's network server) is node 2.
+    // The station of node 1's office: "LocalHost." is node 1.
     configuracion().servidores[0].direccion = nodo1_;
-    configuracion().servidores[1].direccion = nodo2_;
     configuracion().carpeta_temporal = ::testing::TempDir() + "reconexion_temp";
   }
 
@@ -83,42 +81,32 @@ class ReconexionTest : public ::testing::Test {
     };
   }
 
-  // Login to company 007 as demo on the server menu's entry reached by `eleccion`.
-  static std::string login(const std::string& eleccion) {
-    return "wait 2\nkey " + eleccion +
-           "\ntype 007\nkey Enter\ntype demo\nkey Enter\ntype demo1234\nkey Enter\n"
-           "expect-screen Salir del sistema\n";
-  }
+  // Login to company 007 as demo on "LocalHost.".
+  static constexpr char kLogin[] =
+      "wait 2\nkey Up Enter\ntype 007\nkey Enter\ntype demo\nkey Enter\ntype demo1234\n"
+      "key Enter\nexpect-screen Salir del sistema\n";
 
   const std::string nodo1_ = entorno("VENTAS_NODO1");
-  const std::string nodo2_ = entorno("VENTAS_NODO2");
   std::string output_;
   comun::Contexto contexto_{Settings::load(testing::source_dir() / "ventas.conf")};
   std::optional<comun::ContextoGuard> instalado_;
 };
 
-const std::string kArchivoClientes = "key Up Up Up Enter\n";
-const std::string kSalir = "key Esc S\n";
-
-TEST_F(ReconexionTest, ANodeDownIsToldTheStationGoesOnElsewhereAndTheNodeComesBackUpToDate) {
-  // On node 1 when it stops: the next screen tells the lost connection, and F3
-  // names the node that does not answer.
-  ASSERT_TRUE(run(
-      login("Up Enter") + "key Ctrl+F9\n" + kArchivoClientes +
-          "expect-screen Error:Lost connection to server during query\n"
-          "key Esc Esc\nkey F3\nexpect-message No se puede conectar con servidor " +
-          nodo1_ + "\nexpect-message ERROR ==> Can't connect to server on '127.0.0.1'\n" + kSalir,
-      {comando("VENTAS_DETENER_NODO1")}))
-      << output_;
-  // Meanwhile node 2, from the server menu, takes the login, holds what was
-  // saved through it, and reconnects; then node 1 comes back.
-  ASSERT_TRUE(run(login("Enter") + kArchivoClientes + "expect-screen " + kClienteDelNodo2 +
-                      "\nkey Esc\nkey F3\nexpect-message reconexión OK\nkey Ctrl+F9\n" + kSalir,
-                  {comando("VENTAS_REANUDAR_NODO1")}))
-      << output_;
-  // Node 1, back, has caught up with what was saved without it.
-  ASSERT_TRUE(run(login("Up Enter") + kArchivoClientes + "expect-screen " + kClienteDelNodo2 +
-                  "\nkey Esc\n" + kSalir))
+TEST_F(ReconexionTest, ANodeDownIsToldAndTheSessionReconnectsWhenItIsBackUpToDate) {
+  // Node 1 stops: the client list tells the lost connection, and F3 names the
+  // node that does not answer; the session stays in the menu.
+  const std::string caida =
+      "key Ctrl+F9\nkey Up Up Up Enter\n"
+      "expect-screen Error:Lost connection to server during query\nkey Esc Esc\n"
+      "key F3\nexpect-message No se puede conectar con servidor " +
+      nodo1_ + "\nexpect-message ERROR ==> Can't connect to server on '127.0.0.1'\n";
+  // Node 1 is back: F3 reconnects, and the list (the bar stays on its entry)
+  // has the client saved on node 2 during the outage.
+  const std::string vuelta =
+      std::string("key Ctrl+F9\nkey F3\nexpect-message reconexión OK\nkey Enter\nexpect-screen ") +
+      kClienteDelNodo2 + "\nkey Esc\n";
+  ASSERT_TRUE(run(kLogin + caida + vuelta + "key Esc S\n",
+                  {comando("VENTAS_DETENER_NODO1"), comando("VENTAS_REANUDAR_NODO1")}))
       << output_;
 }
 
