@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared by the cluster tests: the cluster the fixture started under WORK
 # (cluster_fixture.sh) and ways to reach its nodes. Sourced, with WORK set.
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
