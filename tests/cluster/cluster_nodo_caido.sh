@@ -76,8 +76,21 @@ stop_stations() { touch "$OUT/parar"; wait "$station_2" "$station_3" 2>/dev/null
 trap 'stop_stations; "$CLUSTER" start --test >/dev/null 2>&1 || true' EXIT
 wait_for_numbers 50
 
+# The settings of a station at node 1's office (docs/cluster.md): node 1 as
+# "LocalHost." and the office's server, nodes 2 and 3 as the remote entries
+# over TLS, and the entries marked as nodes of one cluster.
+tls=$VENTAS_CLUSTER_DIR/tls/ca.pem
+sed -e "s/^localhost *=.*/localhost = 127.0.0.1:$(node_port 1)/" \
+  -e "s/^local *=.*/local = 127.0.0.1:$(node_port 1)/" \
+  -e "s/^remoto1 *=.*/remoto1 = 127.0.0.1:$(node_port 2)/" \
+  -e "s/^remoto2 *=.*/remoto2 = 127.0.0.1:$(node_port 3)/" \
+  -e "s|^\(remoto[12]_ssl_ca\) *=.*|\1 = $tls|" \
+  -e '/^\[servidores\]/a nodos_cluster = si' "$ROOT/ventas.conf" >"$OUT/estacion.conf"
+[ -f "$tls" ] || sed -i 's/^\(remoto[12]_ssl\) *=.*/\1 = off/' "$OUT/estacion.conf"
+chmod 600 "$OUT/estacion.conf"
+
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/$(basename "${BASH_SOURCE[0]}")
-VENTAS_NODO1=127.0.0.1:$(node_port 1) VENTAS_CONF=$ROOT/ventas.conf \
+VENTAS_NODO1=127.0.0.1:$(node_port 1) VENTAS_CONF=$OUT/estacion.conf \
   VENTAS_DETENER_NODO1="'$here' --detener '$WORK' '$RUNNER'" \
   VENTAS_REANUDAR_NODO1="'$here' --reanudar '$WORK' '$RUNNER'" \
   "$RECONNECTION_TEST" || fail "the program through the outage (above)"

@@ -1,9 +1,11 @@
-// The program on a cluster whose node goes down under it: the station working
-// on node 1 sees a clear connection message, the reconnect key names the node
-// that does not answer, and once node 1 is back in the cluster the same key
-// reconnects the session there, with what was saved meanwhile through node 2.
+// The program on a cluster whose node goes down under it. The station of node
+// 1's office names node 1 as "LocalHost." and nodes 2 and 3 as the remote
+// entries, with `nodos_cluster = si`: when node 1 stops, the screen tells the
+// lost connection, and F3 names node 1 and goes on to node 2, where what was
+// saved meanwhile is; once node 1 is back, F3 returns the session to it.
 //
 // Run by cluster_nodo_caido.sh on the fixture's cluster, with:
+//   VENTAS_CONF             the station's settings
 //   VENTAS_NODO1            node 1's address (host:port)
 //   VENTAS_DETENER_NODO1    command that stops node 1 and, while it is down,
 //                           saves a new client with the program on node 2
@@ -21,6 +23,7 @@
 #include "base/date.h"
 #include "base/settings.h"
 #include "comun/contexto.h"
+#include "db/query.h"
 #include "kit/console.h"
 #include "kit/headless/script.h"
 #include "menu/registro.h"
@@ -46,9 +49,8 @@ class ReconexionTest : public ::testing::Test {
 
   void SetUp() override {
     if (nodo1_.empty()) GTEST_SKIP() << "run by cluster_nodo_caido.sh";
-    instalado_.emplace(contexto_);
-    // The station of node 1's office: "LocalHost." is node 1.
-    configuracion().servidores[0].direccion = nodo1_;
+    contexto_.emplace(Settings::load(entorno("VENTAS_CONF")));
+    instalado_.emplace(*contexto_);
     configuracion().carpeta_temporal = ::testing::TempDir() + "reconexion_temp";
   }
 
@@ -81,6 +83,16 @@ class ReconexionTest : public ::testing::Test {
     };
   }
 
+  // A step that checks which node the session's connection is on.
+  static std::function<void()> en_nodo(const std::string& nodo) {
+    return [nodo] {
+      const db::Result<db::Value> nombre =
+          db::first_value(db::query(db::Sql("select @@wsrep_node_name as nodo")), "nodo");
+      ASSERT_TRUE(nombre.ok()) << nombre.error().text;
+      EXPECT_EQ(nombre->as_text(), nodo);
+    };
+  }
+
   // Login to company 007 as demo on "LocalHost.".
   static constexpr char kLogin[] =
       "wait 2\nkey Up Enter\ntype 007\nkey Enter\ntype demo\nkey Enter\ntype demo1234\n"
@@ -88,25 +100,28 @@ class ReconexionTest : public ::testing::Test {
 
   const std::string nodo1_ = entorno("VENTAS_NODO1");
   std::string output_;
-  comun::Contexto contexto_{Settings::load(testing::source_dir() / "ventas.conf")};
+  std::optional<comun::Contexto> contexto_;
   std::optional<comun::ContextoGuard> instalado_;
 };
 
-TEST_F(ReconexionTest, ANodeDownIsToldAndTheSessionReconnectsWhenItIsBackUpToDate) {
-  // Node 1 stops: the client list tells the lost connection, and F3 names the
-  // node that does not answer; the session stays in the menu.
+TEST_F(ReconexionTest, ANodeDownIsToldAndF3MovesTheSessionToAnotherNodeAndBack) {
+  // Node 1 stops: the client list tells the lost connection; F3 names node 1,
+  // then reconnects on node 2, where the client saved meanwhile is listed
+  // (the menu's bar stays on the list's entry).
   const std::string caida =
       "key Ctrl+F9\nkey Up Up Up Enter\n"
       "expect-screen Error:Lost connection to server during query\nkey Esc Esc\n"
       "key F3\nexpect-message No se puede conectar con servidor " +
-      nodo1_ + "\nexpect-message ERROR ==> Can't connect to server on '127.0.0.1'\n";
-  // Node 1 is back: F3 reconnects, and the list (the bar stays on its entry)
-  // has the client saved on node 2 during the outage.
-  const std::string vuelta =
-      std::string("key Ctrl+F9\nkey F3\nexpect-message reconexión OK\nkey Enter\nexpect-screen ") +
-      kClienteDelNodo2 + "\nkey Esc\n";
-  ASSERT_TRUE(run(kLogin + caida + vuelta + "key Esc S\n",
-                  {comando("VENTAS_DETENER_NODO1"), comando("VENTAS_REANUDAR_NODO1")}))
+      nodo1_ +
+      "\nexpect-message ERROR ==> Can't connect to server on '127.0.0.1'\n"
+      "expect-message reconexión OK\nkey Ctrl+F9\n";
+  const std::string lista =
+      std::string("key Enter\nexpect-screen ") + kClienteDelNodo2 + "\nkey Esc\n";
+  // Node 1 is back: F3 tries it first, and it has caught up.
+  const std::string vuelta = "key Ctrl+F9\nkey F3\nexpect-message reconexión OK\nkey Ctrl+F9\n";
+  ASSERT_TRUE(run(kLogin + caida + lista + vuelta + lista + "key Esc S\n",
+                  {comando("VENTAS_DETENER_NODO1"), en_nodo("node2"),
+                   comando("VENTAS_REANUDAR_NODO1"), en_nodo("node1")}))
       << output_;
 }
 
