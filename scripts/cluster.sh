@@ -7,6 +7,8 @@
 #   cluster.sh start [--nodes N] [--test]  create (first time) and start N nodes (default 3);
 #                                          --test: throw-away data, nothing flushed to disk
 #   cluster.sh stop                        stop every node (the first one last)
+#   cluster.sh stop-node K                 stop node K alone; `start` brings it back
+#                                          and it catches up with the others
 #   cluster.sh status                      each node's port, state and cluster size
 #   cluster.sh load-demo                   load the demo group through node 1 and wait
 #                                          until every node holds it
@@ -117,9 +119,14 @@ CNF
   } >"$(node_cnf "$k")"
 }
 
+# Written aside and moved into place: a client reading it meanwhile (a station
+# of the tests, while the node starts again) never sees it half written.
 write_node_client() { # write_node_client K PASSWORD
+  local file
+  file=$(node_client "$1")
   (umask 077; client_settings "$(socket_path "$(node_dir "$1")")" "$(sql_port "$1")" "$2" \
-    >"$(node_client "$1")")
+    >"$file.new")
+  mv "$file.new" "$file"
 }
 
 # The joiner's state transfer runs an rsync daemon; started by root, that
@@ -276,6 +283,12 @@ cmd_stop() {
   say "cluster stopped"
 }
 
+cmd_stop_node() {
+  local k=${1:?usage: cluster.sh stop-node K}
+  [ -f "$(node_cnf "$k")" ] || die "there is no node $k in $DIR"
+  stop_node "$k"
+}
+
 cmd_status() {
   local k any=0
   for k in $(nodes); do
@@ -325,8 +338,9 @@ cmd_sql() {
 case "${1:-}" in
   start) shift; cmd_start "$@" ;;
   stop) cmd_stop ;;
+  stop-node) shift; cmd_stop_node "$@" ;;
   status) cmd_status ;;
   load-demo) cmd_load_demo ;;
   sql) shift; cmd_sql "$@" ;;
-  *) sed -n '2,16p' "$0"; exit 2 ;;
+  *) sed -n '2,18p' "$0"; exit 2 ;;
 esac

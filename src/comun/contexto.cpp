@@ -39,6 +39,7 @@ Configuracion Configuracion::desde(const Settings& settings) {
       entrada(" Conexión Remota 2 ", "remoto2", false),
       {"    Cancelar       ", "", false, {}},
   };
+  c.nodos_cluster = settings.get("servidores", "nodos_cluster") == "si";
   c.conexion = db::connection_options(settings, "");
   c.conexion.tls = {};
   c.usuario_bd = leer(settings, "base_datos", "usuario", c.usuario_bd);

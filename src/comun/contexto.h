@@ -41,6 +41,9 @@ struct Servidor {
 // have no compiled-in value: an empty master password disables its path.
 struct Configuracion {
   std::vector<Servidor> servidores;  // the four addresses, then "Cancelar"
+  // The entries are nodes of one cluster, each with all the data: a reconnect
+  // whose node does not answer goes on to the others.
+  bool nodos_cluster = false;
   std::string usuario_bd = "usuario_sistemas";
   std::string clave_bd;
   std::string empresa_principal = "tarvos";

@@ -13,7 +13,9 @@ namespace ventas::sesion {
 std::shared_ptr<db::Server> conectar(const std::string& address);
 
 // A new connection replaces `oServer` (the session variables stay) and selects
-// the database; the outcome is told in a window.
+// the database; the outcome is told in a window. With `nodos_cluster` in the
+// settings, an address that does not answer is told and the other entries of
+// the server menu are tried in turn.
 void RECONECTAR(const std::string& serverAddress, const std::string& database);
 
 }  // namespace ventas::sesion

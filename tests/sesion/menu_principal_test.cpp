@@ -131,6 +131,32 @@ TEST_F(Reconnection, AnUnreachableServerKeepsTheConnectionTheSessionHas) {
   }
 }
 
+// On a cluster (`nodos_cluster`) the node chosen at login went away: F3 tells
+// it, then tries the server menu's other entries in order and stays on the
+// first that answers. The session keeps the chosen address, so the next
+// reconnect tries that node first again.
+TEST_F(Reconnection, OnAClusterAnUnreachableNodeGivesWayToTheNextEntry) {
+  const std::string unreachable = "127.0.0.1:" + std::to_string(closed_port());
+  const std::string test_server = configuracion().servidores[0].direccion;
+  const std::function<void()> cut = [&] {
+    configuracion().nodos_cluster = true;
+    actual().servidor = unreachable;
+    configuracion().servidores[0].direccion = unreachable;
+    configuracion().servidores[1].direccion = test_server;
+    look_();
+  };
+  const std::string f3 = "key F3\nexpect-message No se puede conectar con servidor " + unreachable +
+                         "\nexpect-message ERROR ==> \nexpect-message reconexión OK\n";
+  ASSERT_TRUE(
+      run_probed(login("007", "demo", "demo1234") + kProbe + f3 + kProbe + "key Esc S\n", cut))
+      << output_;
+  ASSERT_EQ(seen_.size(), 2u);
+  EXPECT_NE(seen_[1].object, seen_[0].object);
+  EXPECT_NE(seen_[1].id, seen_[0].id);
+  EXPECT_EQ(seen_[1].database, "tarvos");
+  EXPECT_EQ(actual().servidor, unreachable);
+}
+
 // The server answers but the session's database is gone: the new connection is
 // kept without it, as the reconnection replaces the connection before selecting.
 TEST_F(Reconnection, AMissingDatabaseIsReportedOnTheNewConnection) {
