@@ -1,6 +1,7 @@
 #include "emision/acciones.h"
 
 #include "emision/anulacion.h"
+#include "emision/autorizacion_nc.h"
 
 namespace ventas::emision {
 
@@ -9,6 +10,14 @@ bool ejecutar_accion(documentos::AccionDocumento accion, documentos::DocumentoVe
   switch (accion) {
     case AccionDocumento::AnularDocumento:
       return anular_documento(documento);
+    case AccionDocumento::EliminarSolicitud:
+      return eliminar_solicitud(documento);
+    case AccionDocumento::EliminarAutorizacion:
+      return eliminar_autorizacion(documento);
+    case AccionDocumento::SolicitarAutorizacion:
+      return solicitar_autorizacion(documento);
+    case AccionDocumento::AutorizarImpresion:
+      return autorizar_impresion(documento);
     default:
       return false;
   }
