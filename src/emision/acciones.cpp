@@ -2,6 +2,7 @@
 
 #include "emision/anulacion.h"
 #include "emision/autorizacion_nc.h"
+#include "emision/reimpresion.h"
 
 namespace ventas::emision {
 
@@ -10,6 +11,8 @@ bool ejecutar_accion(documentos::AccionDocumento accion, documentos::DocumentoVe
   switch (accion) {
     case AccionDocumento::AnularDocumento:
       return anular_documento(documento);
+    case AccionDocumento::ReimprimirDocumento:
+      return reimprimir_documento(documento);
     case AccionDocumento::EliminarSolicitud:
       return eliminar_solicitud(documento);
     case AccionDocumento::EliminarAutorizacion:
