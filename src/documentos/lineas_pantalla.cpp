@@ -11,6 +11,7 @@
 #include "comun/stock.h"
 #include "documentos/lineas.h"
 #include "documentos/tipos.h"
+#include "documentos/totales.h"
 #include "kit/console.h"
 #include "kit/gets.h"
 #include "kit/menus.h"
@@ -232,6 +233,7 @@ bool formulario_linea(PantallaLineas& p, LineaDocumento& linea, bool nueva) {
   Decimal cantidad = linea.cantidad, precio = linea.precio, descuento = linea.descuento;
   std::string impuesto = linea.afecto ? "A" : "E";
   int item = static_cast<int>(linea.n_item);
+  const Decimal precio_anterior = linea.precio;  // already folded on a receipt
   kit::Gets gets;
   gets.add(23, 14, "Producto:", producto, "@!").when([&] { return !diferida; }).valid([&] {
     if (trim(producto).empty() || !comun::EXISTE_PRODUCTO(trim(producto), false, true))
@@ -302,7 +304,7 @@ bool formulario_linea(PantallaLineas& p, LineaDocumento& linea, bool nueva) {
   linea.descuento = descuento;
   linea.afecto = impuesto == "A";
   linea.n_item = item;
-  if (incluye_impuesto_especial(p.documento)) aplicar_impuesto_especial(linea, cabecera.p_iva);
+  plegar_precio(p.documento, linea, precio_anterior);
   return true;
 }
 
