@@ -3,6 +3,7 @@
 #include "ctacte/ctacte.h"
 #include "documentos/cabecera.h"
 #include "documentos/lineas.h"
+#include "documentos/panel_totales.h"
 #include "dte/folios.h"
 #include "dte/gendte.h"
 #include "emision/acciones.h"
@@ -29,6 +30,7 @@ documentos::HerramientasCabecera herramientas_cabecera() {
     opciones.nuevo = nuevo;
     opciones.editable = editable;
     opciones.ejecutar = emision::ejecutar_accion;
+    opciones.mostrar_totales = [](documentos::DocumentoVenta& d) { documentos::DSPTOTALES(d); };
     documentos::BROWS_ITEM(documento, opciones);
   };
   return h;
