@@ -6,8 +6,8 @@
 #include "comun/sesion_actual.h"
 #include "ctacte/ctacte.h"
 #include "emision/autorizacion_nc.h"
-#include "kit/routines.h"
 #include "kit/console.h"
+#include "kit/routines.h"
 #include "kit/windows.h"
 
 namespace ventas::emision {
