@@ -7,7 +7,7 @@
 
 #include "emision/acciones.h"
 #include "emision/anulacion.h"
-#include "emision_fixture.h"
+#include "entradas_fixture.h"
 
 namespace ventas::emision::testing {
 namespace {
@@ -19,7 +19,7 @@ std::string sin_cr(std::string texto) {
   return texto;
 }
 
-class AnulacionTest : public EmisionTest {
+class AnulacionTest : public EntradasTest {
  protected:
   bool anular(std::int64_t id, const std::string& clave = kClaveMovimientos,
               const std::string& respuesta = "S") {

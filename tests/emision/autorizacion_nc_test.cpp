@@ -7,7 +7,7 @@
 
 #include "emision/acciones.h"
 #include "emision/autorizacion_nc.h"
-#include "emision_fixture.h"
+#include "entradas_fixture.h"
 
 namespace ventas::emision::testing {
 namespace {
@@ -19,10 +19,10 @@ std::string sin_cr(std::string texto) {
   return texto;
 }
 
-class AutorizacionNotaTest : public EmisionTest {
+class AutorizacionNotaTest : public EntradasTest {
  protected:
   void SetUp() override {
-    EmisionTest::SetUp();
+    EntradasTest::SetUp();
     nota = documento("C", "1", -4, "1");
     otro = documento("F", "1", -5, "1");
   }

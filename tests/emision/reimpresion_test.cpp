@@ -8,7 +8,7 @@
 
 #include "emision/acciones.h"
 #include "emision/reimpresion.h"
-#include "emision_fixture.h"
+#include "entradas_fixture.h"
 
 namespace ventas::emision::testing {
 namespace {
@@ -19,7 +19,7 @@ using kit::Key;
 constexpr char kXml[] =
     "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<Documento>ÑANDÚ</Documento>\r\n";
 
-class ReimpresionTest : public EmisionTest {
+class ReimpresionTest : public EntradasTest {
  protected:
   void carpeta(const std::string& ruta) {
     run("insert into paramet (id, carpeta_doc_elect_2) values (1, '" + ruta + "')");

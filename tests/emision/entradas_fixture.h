@@ -23,7 +23,7 @@ inline constexpr char kClaveMovimientos[] = "brumelato36";
 inline constexpr char kRut[] = "12345678-5";
 inline constexpr char kFecha[] = "2024-05-10";
 
-class EmisionTest : public comun::testing::ScreenTest {
+class EntradasTest : public comun::testing::ScreenTest {
  protected:
   void SetUp() override {
     ScreenTest::SetUp();
