@@ -93,6 +93,7 @@ class EntradasTest : public comun::testing::ScreenTest {
       if (entrada.path().extension() == ".json") archivos.push_back(entrada.path());
     std::sort(archivos.begin(), archivos.end());
     std::vector<nlohmann::json> mails;
+    mails.reserve(archivos.size());
     for (const auto& archivo : archivos)
       mails.push_back(nlohmann::json::parse(comun::testing::read_file(archivo)));
     return mails;
