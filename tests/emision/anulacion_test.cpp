@@ -49,6 +49,9 @@ TEST_F(AnulacionTest, UnaFacturaDevuelveExactamenteElStockQueSacoSuConfirmacion)
   const std::int64_t exenta = documento("H", "1", 100, "2", "2024-05-11");
   linea(exenta, "PROD-A", 1, 2);
   movimiento("1", 100, "PROD-A", 1, -2, 0, "2024-05-11");
+  run("insert into mov_stock (tipo_doc, nume_doc, fecha_doc, rut_doc, sucursal, tipo_prd, "
+      "codi_prod, codi_form, cantidad, numero_bod) values ('1', 100, '2024-05-10', "
+      "'98765432-1', '01', 'P', 'PROD-A', '001', -1, 1)");
   stock(1, "PROD-A", 5);
   stock(2, "PROD-B", 15);
 
@@ -59,7 +62,7 @@ TEST_F(AnulacionTest, UnaFacturaDevuelveExactamenteElStockQueSacoSuConfirmacion)
   EXPECT_EQ(stock_de(1, "PROD-A"), "8");
   EXPECT_EQ(stock_de(2, "PROD-B"), "20");
   EXPECT_EQ(reversiones(), "1 100 PROD-A 1 0 3 ana | 1 100 PROD-B 2 0 5 ana");
-  EXPECT_EQ(scalar("select count(*) from mov_stock where not l_anular"), "3");
+  EXPECT_EQ(scalar("select count(*) from mov_stock where not l_anular"), "4");
 
   const auto mails = recibidos();
   ASSERT_EQ(mails.size(), 1u);
@@ -199,6 +202,20 @@ TEST_F(AnulacionTest, UnFalloDeLaReversionDeshaceLaAnulacion) {
   EXPECT_EQ(scalar("select count(*) from ctacte_apl_cli"), "1");
   EXPECT_EQ(reversiones(), "");
   EXPECT_TRUE(recibidos().empty());
+}
+
+// A company made before the annulment found a document's movements by index
+// gets the index from its upgrade file; running the file again changes nothing.
+TEST_F(AnulacionTest, ElArchivoDeActualizacionCreaElIndice) {
+  run("alter table mov_stock drop index idx_mov_stock_documento");
+  const auto archivo = ventas::testing::source_dir() / "db" / "schema" / "upgrades" /
+                       "empresa-05-mov_stock_documento.sql";
+  admin.run_script(empresa.name(), archivo);
+  admin.run_script(empresa.name(), archivo);
+  EXPECT_EQ(scalar("select group_concat(column_name order by seq_in_index) from "
+                   "information_schema.statistics where table_schema='" +
+                   empresa.name() + "' and index_name='idx_mov_stock_documento'"),
+            "tipo_doc,nume_doc");
 }
 
 }  // namespace
