@@ -757,7 +757,9 @@ CREATE TABLE mov_stock (
   PRIMARY KEY (id),
   -- RELLENAMOVSTOCK: opening balance and movements of one item in a date
   -- range
-  KEY idx_mov_stock_producto (tipo_prd, codi_prod, codi_form, fecha_doc)
+  KEY idx_mov_stock_producto (tipo_prd, codi_prod, codi_form, fecha_doc),
+  -- Annulment of a sales document: the movements its confirmation wrote
+  KEY idx_mov_stock_documento (tipo_doc, nume_doc)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1;
 
 -- Coded lists, one list per tipo_tabla: "Z" special taxes (the first

@@ -4,6 +4,7 @@
 #include "ctacte/ctacte.h"
 #include "documentos/cabecera.h"
 #include "documentos/lineas.h"
+#include "documentos/panel_totales.h"
 #include "dte/folios.h"
 #include "dte/gendte.h"
 #include "emision/acciones.h"
@@ -32,6 +33,7 @@ documentos::HerramientasCabecera herramientas_cabecera() {
     opciones.editable = editable;
     opciones.ejecutar = emision::ejecutar_accion;
     opciones.ayuda_producto = [] { maestros::HELP_F1("", 0, "CPRODUCTO"); };
+    opciones.mostrar_totales = [](documentos::DocumentoVenta& d) { documentos::DSPTOTALES(d); };
     documentos::BROWS_ITEM(documento, opciones);
   };
   return h;
