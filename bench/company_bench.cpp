@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "base/decimal.h"
+#include "base/memory.h"
 #include "comun/contexto.h"
 #include "comun/sesion_actual.h"
 #include "ctacte/ctacte.h"
@@ -409,6 +410,8 @@ class TablaReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The program's own memory policy, so the lists cost what they cost users.
+  ventas::keep_freed_memory();
   // The session's state (connection, company) lives in a context, as in the program.
   ventas::comun::Contexto contexto;
   ventas::comun::ContextoGuard guard(contexto);

@@ -69,6 +69,8 @@ set @seed = '$SEED';
 set @inicio = date'2021-01-01', @fin = date'2025-12-31';
 set @dias = datediff(@fin, @inicio) + 1;
 set session sql_mode = concat(@@sql_mode, ',NO_AUTO_VALUE_ON_ZERO');
+-- Groupings of millions of rows stay in memory instead of spilling to disk.
+set session tmp_table_size = 512 * 1024 * 1024, max_heap_table_size = 512 * 1024 * 1024;
 
 -- ---- Words ---------------------------------------------------------------
 drop table if exists gen_palabra;
