@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Fills a company database with a large, realistic company for measuring:
-# clients with bunched names and branches, a deep product classification, and
-# five years of client ledger (documents, applications, compensations and
-# payment values) that is consistent the way the program keeps it.
+# clients with bunched names and branches, a deep product classification, five
+# years of client ledger (documents, applications, compensations and payment
+# values) that is consistent the way the program keeps it, the documents' lines
+# and the stock journal their confirmation writes, with the balances it sums to.
 #
 # Usage: gen_company.sh [--seed N] [--scale F] [--database NAME] [--replace] CLIENT_CNF
 #   CLIENT_CNF  a client options file (scripts/db.sh writes var/db/client.cnf)
 #   --seed      same seed, same company, row for row (default 1)
 #   --scale     1 = 10,000 clients, 20,000 products, about 1,000,000 ledger
-#               rows; 0.01 makes a company a test loads in seconds (default 1)
+#               rows, 4,400,000 document lines and 5,000,000 stock movements;
+#               0.01 makes a company a test loads in seconds (default 1)
 #   --database  the company database (default empresa_grande); made from
 #               db/schema/empresa.sql when absent
 #   --replace   empty the tables it fills first; without it a database whose
