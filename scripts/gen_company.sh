@@ -473,13 +473,13 @@ insert into mov_stock (tipo_doc, nume_doc, fecha_doc, fecha_hora_real, rut_doc, 
 select 'O', 0, makedate(anio, 1), timestamp(makedate(anio, 1), '07:30:00'), '', '', 'P', prod, '',
        ceiling(vendido) + $(h om "bodega,prod,anio") % 50, bodega, 0, 0, 'BODEGA',
        concat('Inventario anual ', anio)
-from gen_venta_anual order by anio, bodega, prod;
+from gen_venta_anual g order by g.anio, g.bodega, g.prod;  -- qualified: the literal 'BODEGA' names a column too
 insert into mov_stock (tipo_doc, nume_doc, fecha_doc, fecha_hora_real, rut_doc, sucursal, tipo_prd,
                        codi_prod, codi_form, cantidad, numero_bod, bodega_rel, l_anular, usuario)
 select 'L', 0, makedate(anio, 1 + x % 360), timestamp(makedate(anio, 1 + x % 360), '18:00:00'), '', '',
        'P', prod, '', -(1 + x % 5), bodega, 0, 0, 'ADMIN'
 from (select bodega, prod, anio, $(h lx "bodega,prod,anio") x from gen_venta_anual) a
-where x % 20 = 0 order by anio, bodega, prod;
+where x % 20 = 0 order by a.anio, a.bodega, a.prod;
 
 -- The balances are the sums of the journal.
 insert into stock_bodegas (numero_bod, tipo_prd, codi_prod, codi_form, stock)
