@@ -242,13 +242,14 @@ ventas::documentos::BusquedaDocumentos mes_de_facturas() {
   return busqueda;
 }
 
-// The tables the plan reads in full (type ALL) or along a whole index; empty
-// when every one is read by a range or a key look-up.
+// The tables the plan reads in full (type ALL) or along a whole index, or why
+// there is no plan; empty when every table is read by a range or a key look-up.
 std::string recorridos_completos(const std::string& sql) {
   const std::string explain = "explain " + sql;
-  if (mysql_real_query(fixture->raw, explain.data(), explain.size()) != 0)
-    return mysql_error(fixture->raw);
-  MYSQL_RES* result = mysql_store_result(fixture->raw);
+  MYSQL_RES* result = mysql_real_query(fixture->raw, explain.data(), explain.size()) == 0
+                          ? mysql_store_result(fixture->raw)
+                          : nullptr;
+  if (!result) return std::string("no plan: ") + mysql_error(fixture->raw);
   std::string completos;
   const unsigned columns = mysql_num_fields(result);
   unsigned tabla = 0, tipo = 0;
@@ -271,7 +272,7 @@ void DocumentosMes(benchmark::State& state) {
   const auto busqueda = mes_de_facturas();
   const std::string plan =
       recorridos_completos(ventas::documentos::consulta_documentos("F", busqueda).text());
-  if (!plan.empty()) state.SkipWithError(("full scan: " + plan).c_str());
+  if (!plan.empty()) state.SkipWithError(("read in full: " + plan).c_str());
   const std::uint64_t before = statements();
   std::size_t rows = 0;
   for (auto _ : state) {
