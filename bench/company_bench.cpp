@@ -15,16 +15,20 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "base/decimal.h"
+#include "base/memory.h"
 #include "comun/contexto.h"
 #include "comun/sesion_actual.h"
 #include "ctacte/ctacte.h"
 #include "db/origen.h"
 #include "db/query.h"
 #include "db/session.h"
+#include "documentos/lista.h"
 #include "maestros/clientes_datos.h"
 #include "maestros/productos.h"
 #include "support/bench_server.h"
@@ -139,6 +143,18 @@ std::size_t raw_rows(benchmark::State& state, const std::string& sql) {
   return rows.size();
 }
 
+// Whether the one value the statement gives is `cifra`: a limit must compute
+// the same figure as the program, or it limits nothing.
+bool misma_cifra(const std::string& sql, const ventas::Decimal& cifra) {
+  if (mysql_real_query(fixture->raw, sql.data(), sql.size()) != 0) return false;
+  MYSQL_RES* result = mysql_store_result(fixture->raw);
+  if (!result) return false;
+  MYSQL_ROW row = mysql_fetch_row(result);
+  const auto valor = row && row[0] ? ventas::Decimal::parse(row[0]) : std::nullopt;
+  mysql_free_result(result);
+  return valor && *valor == cifra;
+}
+
 // ---- Client list ----------------------------------------------------------
 
 void clientes(benchmark::State& state, ventas::maestros::BusquedaClientes busqueda,
@@ -210,6 +226,66 @@ void ProductosPalabras_limite(benchmark::State& state) {
                       "tipo_articulo in ('V','C','A') order by codi_prod limit 1000");
 }
 
+// ---- Document list ----------------------------------------------------------
+
+// The month with the most invoices (about 5,000 in the generated company).
+ventas::documentos::BusquedaDocumentos mes_de_facturas() {
+  ventas::documentos::BusquedaDocumentos busqueda;
+  auto fila = ventas::db::query(
+      Sql("select year(f_emision) as anio, month(f_emision) as mes from ctacte_doc_cli "
+          "where t_docum='F' group by anio, mes order by count(*) desc, anio, mes limit 1"));
+  if (!fila || fila->rows.empty()) return busqueda;
+  const int anio = static_cast<int>(fila->value(0, "anio")->as_decimal().to_int());
+  const int mes = static_cast<int>(fila->value(0, "mes")->as_decimal().to_int());
+  busqueda.desde = *ventas::Date::from_ymd(anio, mes, 1);
+  busqueda.hasta = *ventas::Date::from_ymd(anio + mes / 12, mes % 12 + 1, 1) - 1;
+  return busqueda;
+}
+
+// The tables the plan reads in full (type ALL) or along a whole index, or why
+// there is no plan; empty when every table is read by a range or a key look-up.
+std::string recorridos_completos(const std::string& sql) {
+  const std::string explain = "explain " + sql;
+  MYSQL_RES* result = mysql_real_query(fixture->raw, explain.data(), explain.size()) == 0
+                          ? mysql_store_result(fixture->raw)
+                          : nullptr;
+  if (!result) return std::string("no plan: ") + mysql_error(fixture->raw);
+  std::string completos;
+  const unsigned columns = mysql_num_fields(result);
+  unsigned tabla = 0, tipo = 0;
+  MYSQL_FIELD* fields = mysql_fetch_fields(result);
+  for (unsigned i = 0; i < columns; ++i) {
+    if (std::string(fields[i].name) == "table") tabla = i;
+    if (std::string(fields[i].name) == "type") tipo = i;
+  }
+  while (MYSQL_ROW row = mysql_fetch_row(result)) {
+    const std::string acceso = row[tipo] ? row[tipo] : "";
+    if (acceso == "ALL" || acceso == "index")
+      completos += std::string(row[tabla] ? row[tabla] : "?") + " (" + acceso + ") ";
+  }
+  mysql_free_result(result);
+  return completos;
+}
+
+// CARGA_DOCUM: the month's invoices read into the list's rows.
+void DocumentosMes(benchmark::State& state) {
+  const auto busqueda = mes_de_facturas();
+  const std::string plan =
+      recorridos_completos(ventas::documentos::consulta_documentos("F", busqueda).text());
+  if (!plan.empty()) state.SkipWithError(("read in full: " + plan).c_str());
+  const std::uint64_t before = statements();
+  std::size_t rows = 0;
+  for (auto _ : state) {
+    auto filas = ventas::documentos::buscar_documentos("F", busqueda);
+    if (!filas) state.SkipWithError("query failed");
+    rows = filas ? filas->size() : 0;
+  }
+  report(state, before, rows);
+}
+void DocumentosMes_limite(benchmark::State& state) {
+  raw_rows(state, ventas::documentos::consulta_documentos("F", mes_de_facturas()).text());
+}
+
 // ---- Ledger -------------------------------------------------------------------
 
 // The client with the most open documents (the generator gives the first one 2,000).
@@ -228,29 +304,39 @@ void SaldoRUT(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(libro.SaldoRUT(rut, "00"));
   report(state, before, 1);
 }
-// One grouped statement over the client's documents, applications and compensations.
+// The least the server can do for the same figure: the client's open documents
+// read by their index, each joined to the applications of its own side (by the
+// index of that side) and to the client's compensations, summed once per
+// document. A second confirmed row with the same keys drops the document, as
+// the ledger's rule does.
 void SaldoRUT_limite(benchmark::State& state) {
+  Libro libro;
   const std::string rut = cliente_mas_abierto();
-  raw_rows(state,
-           "select sum(if(d.t_docum in ('G','F','H','J','D','B','E','Q','+','Z','S','V'),1,-1) * "
-           "(d.n_importe - coalesce(a.s,0) - coalesce(c.s,0))) from ctacte_doc_cli d "
-           "left join (select t, n, sum(m) s from (select t_docum_rel t, n_docum_rel n, "
-           "n_importe m from ctacte_apl_cli where rut='" +
-               rut +
-               "' and sucursal='00' and t_docum_rel in "
-               "('G','F','H','J','D','B','E','Q','+','Z','S','V') union all select t_docum, "
-               "n_docum, n_importe from ctacte_apl_cli where rut='" +
-               rut +
-               "' and sucursal='00' and t_docum not in "
-               "('G','F','H','J','D','B','E','Q','+','Z','S','V')) x group by t, n) a "
-               "on a.t=d.t_docum and a.n=d.n_docum left join (select t_docum_cli t, n_docum_cli "
-               "n, sum(n_monto) s from ctacte_compensacion where rut='" +
-               rut +
-               "' and sucursal='00' group by t_docum_cli, n_docum_cli) c on c.t=d.t_docum and "
-               "c.n=d.n_docum where d.rut='" +
-               rut +
-               "' and d.sucursal='00' and d.c_estado='2' and d.l_consaldo and "
-               "not (d.t_docum='G' and d.c_subtipo in ('2','3'))");
+  const Sql signo = libro.signo_conjunto();
+  const Sql una(
+      "select sum(x.signo * (x.n_importe - x.aplicado - x.compensado)) as saldo from ("
+      "select {} as signo, d.n_importe, "
+      "coalesce(sum(a.n_importe),0) + coalesce(sum(b.n_importe),0) as aplicado, "
+      "coalesce(max(c.monto),0) as compensado from ctacte_doc_cli d "
+      "left join ctacte_apl_cli a on {}=1 and a.t_docum_rel=d.t_docum and "
+      "a.n_docum_rel=d.n_docum and a.rut=d.rut and a.sucursal=d.sucursal "
+      "left join ctacte_apl_cli b on {}=-1 and b.t_docum=d.t_docum and b.n_docum=d.n_docum and "
+      "b.rut=d.rut and b.sucursal=d.sucursal "
+      "left join (select t_docum_cli, n_docum_cli, sum(n_monto) as monto from "
+      "ctacte_compensacion where rut={} and sucursal='00' group by t_docum_cli, n_docum_cli) c "
+      "on c.t_docum_cli=d.t_docum and c.n_docum_cli=d.n_docum "
+      "left join ctacte_doc_cli u on u.rut=d.rut and u.sucursal=d.sucursal and "
+      "u.t_docum=d.t_docum and u.n_docum=d.n_docum and u.c_estado='2' and "
+      "u.n_registro<>d.n_registro "
+      "where d.rut={} and d.sucursal='00' and d.c_estado='2' and d.l_consaldo and "
+      "not (d.t_docum='G' and d.c_subtipo in ('2','3')) and u.n_registro is null "
+      "group by d.n_registro, d.t_docum, d.n_importe) x",
+      signo, signo, signo, rut, rut);
+  if (!misma_cifra(una.text(), libro.SaldoRUT(rut, "00"))) {
+    state.SkipWithError("the limit statement gives another balance");
+    return;
+  }
+  raw_rows(state, una.text());
 }
 
 void ReorganizaCtaCte(benchmark::State& state) {
@@ -280,6 +366,8 @@ BENCHMARK(ProductosClasificacion)->Unit(benchmark::kMillisecond);
 BENCHMARK(ProductosClasificacion_limite)->Unit(benchmark::kMillisecond);
 BENCHMARK(ProductosPalabras)->Unit(benchmark::kMillisecond);
 BENCHMARK(ProductosPalabras_limite)->Unit(benchmark::kMillisecond);
+BENCHMARK(DocumentosMes)->Unit(benchmark::kMillisecond);
+BENCHMARK(DocumentosMes_limite)->Unit(benchmark::kMillisecond);
 BENCHMARK(SaldoRUT)->Unit(benchmark::kMillisecond);
 BENCHMARK(SaldoRUT_limite)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReorganizaCtaCte)->Unit(benchmark::kMillisecond)->Iterations(2);
@@ -323,6 +411,8 @@ class TablaReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The program's own memory policy, so the lists cost what they cost users.
+  ventas::keep_freed_memory();
   // The session's state (connection, company) lives in a context, as in the program.
   ventas::comun::Contexto contexto;
   ventas::comun::ContextoGuard guard(contexto);

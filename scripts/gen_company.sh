@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Fills a company database with a large, realistic company for measuring:
-# clients with bunched names and branches, a deep product classification, and
-# five years of client ledger (documents, applications, compensations and
-# payment values) that is consistent the way the program keeps it.
+# clients with bunched names and branches, a deep product classification, five
+# years of client ledger (documents, applications, compensations and payment
+# values) that is consistent the way the program keeps it, the documents' lines
+# and the stock journal their confirmation writes, with the balances it sums to.
 #
 # Usage: gen_company.sh [--seed N] [--scale F] [--database NAME] [--replace] CLIENT_CNF
 #   CLIENT_CNF  a client options file (scripts/db.sh writes var/db/client.cnf)
 #   --seed      same seed, same company, row for row (default 1)
 #   --scale     1 = 10,000 clients, 20,000 products, about 1,000,000 ledger
-#               rows; 0.01 makes a company a test loads in seconds (default 1)
+#               rows, 4,400,000 document lines and 5,000,000 stock movements;
+#               0.01 makes a company a test loads in seconds (default 1)
 #   --database  the company database (default empresa_grande); made from
 #               db/schema/empresa.sql when absent
 #   --replace   empty the tables it fills first; without it a database whose
@@ -46,7 +48,7 @@ NDEB=$(count 400000 400)
 sql() { mariadb --defaults-file="$CLIENT_CNF" --batch --skip-column-names "$@"; }
 
 FILLED=(ctacte_doc_cli ctacte_apl_cli ctacte_compensacion ctacte_pag_cli cliente prodvtas
-        prodvtas_secuencia centro_costos)
+        prodvtas_secuencia centro_costos ctacte_itm_cli mov_stock stock_bodegas)
 if [ -z "$(sql -e "select 1 from information_schema.schemata where schema_name='$DATABASE'")" ]; then
   sql -e "create database \`$DATABASE\` character set latin1"
   sql --database="$DATABASE" <"$ROOT/db/schema/empresa.sql"
@@ -69,6 +71,8 @@ set @seed = '$SEED';
 set @inicio = date'2021-01-01', @fin = date'2025-12-31';
 set @dias = datediff(@fin, @inicio) + 1;
 set session sql_mode = concat(@@sql_mode, ',NO_AUTO_VALUE_ON_ZERO');
+-- Groupings of millions of rows stay in memory instead of spilling to disk.
+set session tmp_table_size = 512 * 1024 * 1024, max_heap_table_size = 512 * 1024 * 1024;
 
 -- ---- Words ---------------------------------------------------------------
 drop table if exists gen_palabra;
@@ -310,10 +314,10 @@ insert into ctacte_doc_cli (t_docum, c_subtipo, n_docum, rut, sucursal, f_emisio
 select d.tipo, d.subtipo, d.n_docum, if(d.estado = '4', '', c.rut),
        if(d.estado = '4', '', c.sucursal), d.f, d.vence,
        sec_to_time((8 * 3600 + d.n_docum * 37) % 36000 + 8 * 3600), c.vendedor, '1',
-       d.importe, if(d.tipo in ('F', 'D', 'G', 'B'), round(d.importe / 1.19), 0),
+       d.importe, if(d.tipo in ('F', 'D', 'G', 'B', 'J', 'C'), round(d.importe / 1.19), 0),
        if(d.tipo in ('H', 'E', 'S'), d.importe, 0),
-       if(d.tipo in ('F', 'D', 'G', 'B'), d.importe - round(d.importe / 1.19), 0),
-       if(d.tipo in ('F', 'D', 'G', 'B'), 19, 0), '001', c.condvta,
+       if(d.tipo in ('F', 'D', 'G', 'B', 'J', 'C'), d.importe - round(d.importe / 1.19), 0),
+       if(d.tipo in ('F', 'D', 'G', 'B', 'J', 'C'), 19, 0), '001', c.condvta,
        elt(1 + d.n_docum % 4, 'ADMIN', 'CAJA1', 'CAJA2', 'VENTAS'), d.estado, 0,
        d.tipo in ('F', 'G', 'B'), d.f < @fin - interval 60 day
 from gen_doc d join gen_cli c on c.k = d.cli
@@ -367,6 +371,121 @@ select n_docum, v.t_valor, if(v.t_valor = '2', elt(1 + r % 5, 'BANCO ESTADO', 'S
 from (select *, elt(1 + (r div 100) % 20, '1', '1', '1', '1', '1', '1', '2', '2', '2', '2',
                     '2', '2', '2', '4', '4', '4', '4', '4', '7', '7') t_valor from gen_pago) v;
 
+-- ---- Document lines ------------------------------------------------------------
+-- Every sales document but a reserved number has lines: 1 to 21 (11 on
+-- average), half of them of the tenth of the products that sells most, from
+-- the document's warehouse (one line in ten from another). Whole prices whose
+-- nets add up to the document's net: each line takes a share of the net and
+-- the last one, of quantity 1, the rest.
+insert ignore into bodegas (numero_bod, nombre_bod, l_activo, l_pedidos, l_vales, l_despacho_ventas)
+values (1, 'Bodega Central', 1, 1, 1, 1), (2, 'Bodega Norte', 1, 1, 1, 1),
+       (3, 'Bodega Sur', 1, 1, 1, 1), (4, 'Sala de Ventas', 1, 0, 1, 1),
+       (5, 'Bodega Tránsito', 1, 0, 0, 0), (20, 'Consignación', 1, 0, 0, 0);
+insert ignore into tablas (tipo_tabla, codi_tabla, codigo_tab, nombre_tab, valor_tab)
+values ('5', '0', 0, 'Guía de despacho', 0), ('5', '1', 1, 'Factura', 0),
+       ('5', '2', 2, 'Nota de crédito', 0), ('5', '3', 3, 'Nota de débito', 0),
+       ('5', '4', 4, 'Factura de exportación', 0), ('5', '9', 9, 'Guía de consignación', 0),
+       ('5', 'B', 0, 'Boleta', 0), ('5', 'J', 0, 'Boleta electrónica', 0),
+       ('5', 'S', 0, 'Nota de débito de exportación', 0),
+       ('5', 'L', 0, 'Ajuste de producto', 0), ('5', 'O', 0, 'Ajuste de inventario', 0);
+-- Consignment guides send their goods to the consignment warehouse.
+update ctacte_doc_cli set c_bodega_destino = '020' where t_docum = 'G' and c_subtipo = '2';
+
+drop table if exists gen_ldoc;
+create table gen_ldoc (id int primary key, lineas int, bodega int, neto bigint, afecto tinyint,
+                       mueve tinyint, signo int, codigo char(1))
+select n_registro id, 1 + $(h ln n_registro) % 11 + $(h lm n_registro) % 11 lineas,
+       elt(1 + $(h lb n_registro) % 10, 1, 1, 1, 1, 2, 2, 3, 3, 4, 4) bodega,
+       if(n_neto_afecto + n_neto_exento > 0, n_neto_afecto + n_neto_exento, n_importe) neto,
+       n_neto_afecto > 0 afecto,
+       c_estado in ('2', '3') and (t_docum = 'C' or (t_docum = 'G' and c_subtipo in ('1', '2', '3'))
+                                   or (t_docum <> 'G' and c_subtipo in ('1', '3'))) mueve,
+       if(t_docum = 'C', 1, -1) signo,
+       case when t_docum = 'G' then if(c_subtipo = '2', '9', '0')
+            when t_docum in ('F', 'H') then '1' when t_docum = 'C' then '2'
+            when t_docum = 'D' then '3' when t_docum = 'E' then '4' else t_docum end codigo
+from ctacte_doc_cli
+where t_docum in ('F', 'G', 'H', 'J', 'E', 'D', 'B', 'S', 'C') and c_estado in ('1', '2', '3');
+
+drop table if exists gen_lin;
+create table gen_lin (id int, linea int, ultima tinyint, peso int, q decimal(15,2), prod int,
+                      bodega int, primary key (id, linea))
+select x.id, x.linea, x.ultima, 1 + x.r % 10 peso,
+       case when x.ultima then 1 when p.w mod 3 = 1 then (1 + (x.r div 7) % 80) / 4
+            else 1 + (x.r div 7) % 20 end q,
+       p.k prod, if((x.r div 1000) % 10 = 0, 1 + (x.r div 10000) % 5, x.bodega) bodega
+from (select d.id, s.seq linea, s.seq = d.lineas ultima, d.bodega, $(h lr "d.id,'.',s.seq") r
+      from gen_ldoc d join seq_1_to_21 s on s.seq <= d.lineas) x
+join gen_prod p on p.k = 1 + if((x.r div 10) % 2 = 0, (x.r div 20) % greatest(1, $NPROD div 10),
+                                (x.r div 20) % $NPROD)
+order by x.id, x.linea;
+drop table if exists gen_lin_peso;
+create table gen_lin_peso (id int primary key, peso int) select id, sum(peso) peso from gen_lin group by id;
+-- New tables rather than updates: a table filled while empty is written in bulk.
+drop table if exists gen_lin_precio;
+create table gen_lin_precio (id int, linea int, ultima tinyint, q decimal(15,2), prod int,
+                             bodega int, precio bigint, primary key (id, linea))
+select l.id, l.linea, l.ultima, l.q, l.prod, l.bodega,
+       if(l.ultima, 0, floor(floor(d.neto * l.peso / w.peso) / l.q)) precio
+from gen_lin l join gen_lin_peso w using (id) join gen_ldoc d using (id) order by l.id, l.linea;
+drop table if exists gen_lin_resto;
+create table gen_lin_resto (id int primary key, neto bigint)
+select id, sum(round(q * precio)) neto from gen_lin_precio where not ultima group by id;
+
+insert into ctacte_itm_cli (n_interno, codi_prod, codi_form, bodega, cantidad, precio, descuento,
+                            l_afecto, n_cuenta)
+select l.id, concat(p.prefijo, lpad(p.orden, 3, '0')), '', l.bodega, l.q,
+       if(l.ultima, d.neto - coalesce(o.neto, 0), l.precio), 0, d.afecto, 310
+from gen_lin_precio l join gen_ldoc d using (id) join gen_prod p on p.k = l.prod
+left join gen_lin_resto o using (id)
+order by l.id, l.linea;
+
+-- ---- Stock movements ---------------------------------------------------------
+-- A confirmed document that moves stock takes each line's quantity out of its
+-- warehouse (a credit note puts it back) under the document's movement code; a
+-- consignment guide also puts it into the consignment warehouse. An annulled
+-- document was confirmed first, so it has both and, days later, the reversal
+-- (l_anular).
+-- Each warehouse's yearly stocktaking ("O") brings a product's stock back up to
+-- the year's sales plus a margin, and one product in twenty of a warehouse has
+-- a shrinkage adjustment ("L") in the year.
+insert into mov_stock (tipo_doc, nume_doc, fecha_doc, fecha_hora_real, rut_doc, sucursal, tipo_prd,
+                       codi_prod, codi_form, cantidad, numero_bod, bodega_rel, l_anular, usuario)
+select m.codigo, c.n_docum, c.f_emision,
+       timestamp(c.f_emision, c.c_hora) + interval v.anula * (1 + m.id % 20) day, c.rut, c.sucursal, 'P',
+       i.codi_prod, i.codi_form, if(v.rel = 0, m.signo, 1) * i.cantidad * if(v.anula, -1, 1),
+       if(v.rel = 0, i.bodega, 20), v.rel * i.bodega, v.anula, c.c_usuario
+from gen_ldoc m join ctacte_doc_cli c on c.n_registro = m.id
+join ctacte_itm_cli i on i.n_interno = m.id
+join (select 0 anula, 0 rel union all select 0, 1 union all select 1, 0 union all select 1, 1) v
+  on (v.anula = 0 or c.c_estado = '3') and (v.rel = 0 or m.codigo = '9')
+where m.mueve
+order by v.anula, c.f_emision, c.c_hora, m.id, v.rel, i.n_registro;
+
+drop table if exists gen_venta_anual;
+create table gen_venta_anual (bodega int, prod char(9), anio int, vendido decimal(15,4),
+                              primary key (bodega, prod, anio))
+select numero_bod bodega, codi_prod prod, year(fecha_doc) anio, -sum(cantidad) vendido
+from mov_stock group by numero_bod, codi_prod, year(fecha_doc) having sum(cantidad) < 0;
+insert into mov_stock (tipo_doc, nume_doc, fecha_doc, fecha_hora_real, rut_doc, sucursal, tipo_prd,
+                       codi_prod, codi_form, cantidad, numero_bod, bodega_rel, l_anular, usuario,
+                       observ)
+select 'O', 0, makedate(anio, 1), timestamp(makedate(anio, 1), '07:30:00'), '', '', 'P', prod, '',
+       ceiling(vendido) + $(h om "bodega,prod,anio") % 50, bodega, 0, 0, 'BODEGA',
+       concat('Inventario anual ', anio)
+from gen_venta_anual g order by g.anio, g.bodega, g.prod;  -- qualified: the literal 'BODEGA' names a column too
+insert into mov_stock (tipo_doc, nume_doc, fecha_doc, fecha_hora_real, rut_doc, sucursal, tipo_prd,
+                       codi_prod, codi_form, cantidad, numero_bod, bodega_rel, l_anular, usuario)
+select 'L', 0, makedate(anio, 1 + x % 360), timestamp(makedate(anio, 1 + x % 360), '18:00:00'), '', '',
+       'P', prod, '', -(1 + x % 5), bodega, 0, 0, 'ADMIN'
+from (select bodega, prod, anio, $(h lx "bodega,prod,anio") x from gen_venta_anual) a
+where x % 20 = 0 order by a.anio, a.bodega, a.prod;
+
+-- The balances are the sums of the journal.
+insert into stock_bodegas (numero_bod, tipo_prd, codi_prod, codi_form, stock)
+select numero_bod, tipo_prd, codi_prod, codi_form, sum(cantidad) from mov_stock
+group by numero_bod, tipo_prd, codi_prod, codi_form;
+
 -- ---- The open flag, from the same balance the ledger computes -----------------
 drop table if exists gen_saldo;
 create table gen_saldo (rut char(10), sucursal char(2), t char(1), n int, monto bigint,
@@ -382,11 +501,14 @@ set d.l_consaldo = (d.c_estado = '2' and not (d.t_docum = 'G' and d.c_subtipo in
                     and d.n_importe <> coalesce(s.monto, 0));
 
 drop table gen_palabra, gen_cuantas, gen_cli, gen_prod, gen_prod_orden, gen_deb, gen_num,
-           gen_deb_pago, gen_pago, gen_pago_num, gen_doc, gen_apl, gen_saldo;
+           gen_deb_pago, gen_pago, gen_pago_num, gen_doc, gen_apl, gen_saldo, gen_ldoc, gen_lin,
+           gen_lin_peso, gen_lin_precio, gen_lin_resto, gen_venta_anual;
 SQL
 
 sql --database="$DATABASE" -e "select concat('gen_company: ', '$DATABASE', ': ',
   (select count(*) from cliente), ' clients, ', (select count(*) from prodvtas), ' products, ',
   (select count(*) from ctacte_doc_cli) + (select count(*) from ctacte_apl_cli) +
   (select count(*) from ctacte_compensacion) + (select count(*) from ctacte_pag_cli),
-  ' ledger rows in $(( $(date +%s) - START )) s (seed $SEED, scale $SCALE)')"
+  ' ledger rows, ', (select count(*) from ctacte_itm_cli), ' document lines, ',
+  (select count(*) from mov_stock), ' stock movements in $(( $(date +%s) - START )) s',
+  ' (seed $SEED, scale $SCALE)')"

@@ -3,7 +3,8 @@
 # server: the same seed gives the same company, and the company holds what the
 # ledger promises (every debit type and state, applications that never exceed
 # a document, closed debits applied in full, the open flag agreeing with the
-# balance, valid RUT check digits, product codes under existing leaves).
+# balance, valid RUT check digits, product codes under existing leaves), and
+# the stock journal agrees with the documents' lines and the balances.
 # Usage: gen_company_check.sh CLIENT_CNF
 set -euo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
@@ -22,7 +23,7 @@ if "$ROOT/scripts/gen_company.sh" --scale 0.01 --database "$A" "$CNF" 2>/dev/nul
 fi
 
 tables=(cliente prodvtas prodvtas_secuencia centro_costos ctacte_doc_cli ctacte_apl_cli
-        ctacte_compensacion ctacte_pag_cli)
+        ctacte_compensacion ctacte_pag_cli ctacte_itm_cli mov_stock stock_bodegas)
 for t in "${tables[@]}"; do
   a=$(sql -e "checksum table $A.$t" | cut -f2)
   b=$(sql -e "checksum table $B.$t" | cut -f2)
@@ -94,6 +95,74 @@ expect_zero "names do not bunch: fewer than a fifth begin Comercial" \
   "select sum(nombre_cl like 'Comercial %') * 5 < count(*) from cliente"
 expect_zero "no name holds an accented letter or ñ" \
   "select count(*) = 0 from cliente where nombre_cl regexp '[ñÑáéíóúÁÉÍÓÚ]'"
+
+# ---- Lines and stock ----
+# The movement code of each document type and subtype, written out here as a
+# table rather than as the generator's expression.
+sql --database="$A" -e "create table codigo (t char(1), s char(1), c char(1), primary key (t, s));
+  insert into codigo values ('G','1','0'), ('G','2','9'), ('G','3','0'), ('F','1','1'),
+    ('H','1','1'), ('C','1','2'), ('D','1','3'), ('E','1','4'), ('J','1','J'), ('B','1','B'),
+    ('S','1','S')"
+expect_zero "a sales document has no lines, or a reserved one has some" \
+  "select count(*) from ctacte_doc_cli d where t_docum in ('F','G','H','J','E','D','B','S','C')
+     and (c_estado = '4') = exists (select 1 from ctacte_itm_cli i where i.n_interno = d.n_registro)"
+expect_zero "the lines' nets do not add up to the document's net" \
+  "select count(*) from ctacte_doc_cli d join (select n_interno, sum(round(cantidad * precio)) neto
+     from ctacte_itm_cli group by n_interno) i on i.n_interno = d.n_registro
+   where i.neto <> if(d.n_neto_afecto + d.n_neto_exento > 0, d.n_neto_afecto + d.n_neto_exento,
+                      d.n_importe)"
+expect_zero "a movement code is missing" \
+  "select count(*) from (select '0' c union select '9' union select '1' union select '2'
+     union select '3' union select '4' union select 'J' union select 'B' union select 'S'
+     union select 'L' union select 'O') w where not exists
+     (select 1 from mov_stock m where m.tipo_doc = w.c)"
+expect_zero "a movement names no document of its code, client and date" \
+  "select count(*) from mov_stock m where m.tipo_doc not in ('L','O') and not exists
+     (select 1 from ctacte_doc_cli d join codigo k on k.t = d.t_docum and k.s = d.c_subtipo
+      where k.c = m.tipo_doc and d.n_docum = m.nume_doc and d.rut = m.rut_doc
+        and d.sucursal = m.sucursal and d.f_emision = m.fecha_doc and d.c_estado in ('2','3'))"
+expect_zero "an adjustment names a document or a client" \
+  "select count(*) from mov_stock where tipo_doc in ('L','O') and (nume_doc <> 0 or rut_doc <> '')"
+# What each document moved out of (or, a credit note, into) its lines' warehouses.
+# Invoices and exempt invoices share a code and are numbered apart, so the
+# date tells them apart too.
+sql --database="$A" -e "create table movio (id int primary key, lineas int, salida decimal(15,4),
+    reversos int, neto decimal(15,4), consignado decimal(15,4))
+  select d.n_registro id, sum(not m.l_anular and m.bodega_rel = 0) lineas,
+    sum(if(not m.l_anular and m.bodega_rel = 0, m.cantidad, 0)) salida, sum(m.l_anular) reversos,
+    sum(m.cantidad) neto, sum(if(m.bodega_rel <> 0, m.cantidad, 0)) consignado
+  from mov_stock m join codigo k on k.c = m.tipo_doc
+  join ctacte_doc_cli d on d.t_docum = k.t and d.c_subtipo = k.s and d.n_docum = m.nume_doc
+    and d.rut = m.rut_doc and d.sucursal = m.sucursal and d.f_emision = m.fecha_doc
+    and d.c_estado in ('2','3')
+  group by d.n_registro"
+expect_zero "a confirmed or annulled document's movements are not its lines" \
+  "select count(*) from ctacte_doc_cli d join (select n_interno, count(*) n, sum(cantidad) q
+     from ctacte_itm_cli group by n_interno) i on i.n_interno = d.n_registro
+   left join movio m on m.id = d.n_registro
+   where d.c_estado in ('2','3') and (m.id is null or m.lineas <> i.n
+     or m.salida <> if(d.t_docum = 'C', 1, -1) * i.q)"
+expect_zero "a pending document moved stock" \
+  "select count(*) from ctacte_doc_cli d join movio m on m.id = d.n_registro where d.c_estado = '1'"
+expect_zero "an annulment is not reversed in full, or a live document is" \
+  "select count(*) from ctacte_doc_cli d join movio m on m.id = d.n_registro
+   where if(d.c_estado = '3', m.neto <> 0 or m.reversos = 0, m.reversos <> 0)"
+expect_zero "a consignment guide did not put its goods into the consignment warehouse" \
+  "select count(*) from ctacte_doc_cli d join movio m on m.id = d.n_registro
+   where (d.t_docum = 'G' and d.c_subtipo = '2' and d.c_estado = '2') <> (m.consignado > 0)"
+expect_zero "a stock balance is not the sum of its movements" \
+  "select count(*) from (select numero_bod, tipo_prd, codi_prod, codi_form, sum(cantidad) q
+     from mov_stock group by numero_bod, tipo_prd, codi_prod, codi_form) m
+   left join stock_bodegas s using (numero_bod, tipo_prd, codi_prod, codi_form)
+   where s.stock is null or s.stock <> m.q"
+expect_zero "a stock balance has no movement" \
+  "select count(*) from stock_bodegas s where not exists (select 1 from mov_stock m where
+     m.numero_bod = s.numero_bod and m.tipo_prd = s.tipo_prd and m.codi_prod = s.codi_prod
+     and m.codi_form = s.codi_form)"
+expect_zero "a movement names an unknown product or warehouse" \
+  "select count(*) from mov_stock m where not exists (select 1 from prodvtas p
+     where p.codi_prod = m.codi_prod and p.codi_form = m.codi_form)
+     or not exists (select 1 from bodegas b where b.numero_bod = m.numero_bod)"
 
 # The RUT check digits, computed here rather than by the generator's SQL.
 sql --database="$A" -e "select numero_cl, digito_cl, rut_cl from cliente" | /usr/bin/python3 -c '
