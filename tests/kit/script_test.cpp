@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "kit/console.h"
 #include "kit/routines.h"
@@ -30,8 +31,9 @@ TEST(Script, ActionsAreReadOnePerLine) {
 }
 
 TEST(Script, UnreadableLinesNameTheirLine) {
-  for (const char* bad : {"key F13", "key", "wait -1", "wait tres", "type", "press Enter",
-                          "dump now", "expect-screen"}) {
+  for (const char* bad :
+       {"key F13", "key", "wait -1", "wait tres", "type", "press Enter", "dump now",
+        "expect-screen", "touch", "wait-file 5", "wait-file cinco f"}) {
     try {
       parse_script(std::string("# uno\n") + bad + "\n");
       ADD_FAILURE() << bad;
@@ -199,6 +201,51 @@ TEST_F(ScriptFiles, FailedExpectationOfAnIncludedScriptNamesThatFile) {
   EXPECT_NE(out.str().find(check.string() + ": línea 2: no está en pantalla: grabado"),
             std::string::npos)
       << out.str();
+}
+
+// Two scripts run side by side meet through files: `touch` creates one once the
+// keys before it have had their effect, `wait-file` holds the script until the
+// other side has created its own.
+TEST_F(ScriptFiles, TouchRunsWhenTheProgramNextWaitsAfterItsKeys) {
+  const std::filesystem::path signal = folder_ / "listo";
+  bool before = true, after = false;
+  ScriptRun result = run("key Enter\ntouch " + signal.string() + "\nkey Enter\n", [&] {
+    console().backend().wait_key(kForever);
+    before = std::filesystem::exists(signal);
+    console().backend().wait_key(kForever);
+    after = std::filesystem::exists(signal);
+  });
+  EXPECT_EQ(result.status, 0) << result.output;
+  EXPECT_FALSE(before);
+  EXPECT_TRUE(after);
+}
+
+TEST_F(ScriptFiles, WaitFileHoldsTheScriptUntilTheFileExists) {
+  const std::filesystem::path signal = folder_ / "aprobada";
+  std::thread other_station([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    std::ofstream{signal};
+  });
+  bool seen = false;
+  ScriptRun result = run("wait-file 20 " + signal.string() + "\nkey Enter\n", [&] {
+    console().backend().wait_key(kForever);
+    seen = std::filesystem::exists(signal);
+  });
+  other_station.join();
+  EXPECT_EQ(result.status, 0) << result.output;
+  EXPECT_TRUE(seen);
+}
+
+TEST_F(ScriptFiles, WaitFileGivesUpAfterItsSecondsNamingTheFile) {
+  const std::filesystem::path signal = folder_ / "nunca";
+  ScriptRun result = run("key Enter\nwait-file 0.1 " + signal.string() + "\nkey Enter\n", [] {
+    console().backend().wait_key(kForever);
+    console().backend().wait_key(kForever);
+  });
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.output.find("línea 2: no apareció el archivo " + signal.string()),
+            std::string::npos)
+      << result.output;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <thread>
 
 #include "kit/console.h"
 
@@ -63,6 +64,16 @@ ScriptAction parse_action(std::string_view verb, std::string_view rest, int line
   } else if (verb == "wait") {
     action.verb = Verb::Wait;
     action.wait = parse_seconds(rest, line);
+  } else if (verb == "touch") {
+    if (rest.empty()) syntax_error(line, "touch sin archivo");
+    action.verb = Verb::Touch;
+    action.text = std::string(rest);
+  } else if (verb == "wait-file") {
+    const auto space = rest.find_first_of(" \t");
+    if (space == std::string_view::npos) syntax_error(line, "wait-file sin segundos y archivo");
+    action.verb = Verb::WaitFile;
+    action.wait = parse_seconds(rest.substr(0, space), line);
+    action.text = std::string(trim_blanks(rest.substr(space)));
   } else if (verb != "dump" || !rest.empty()) {
     syntax_error(line, "acción desconocida \"" + std::string(verb) + "\"");
   }
@@ -97,6 +108,22 @@ void dump_screen(const Screen& screen, std::ostream& out) {
 std::string where(const ScriptAction& action) {
   const std::string line = "línea " + std::to_string(action.line);
   return action.file.empty() ? line : action.file + ": " + line;
+}
+
+void touch_file(const ScriptAction& action) {
+  std::ofstream file(action.text, std::ios::app);
+  if (!file) throw ExpectationFailed(where(action) + ": no se puede crear " + action.text);
+}
+
+// The one step that runs on the real clock: another process (the other
+// script's program) is what makes the file appear.
+void wait_for_file(const ScriptAction& action) {
+  const auto limit = std::chrono::steady_clock::now() + action.wait;
+  while (!std::filesystem::exists(action.text)) {
+    if (std::chrono::steady_clock::now() >= limit)
+      throw ExpectationFailed(where(action) + ": no apareció el archivo " + action.text);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
 }
 
 bool screen_has(const Screen& screen, const std::string& text) {
@@ -141,6 +168,12 @@ void feed(const std::vector<ScriptAction>& actions, HeadlessBackend& backend,
           if (!take_message(backend, *mark, action.text))
             throw ExpectationFailed(where(action) + ": no se mostró el mensaje: " + action.text);
         });
+        break;
+      case ScriptAction::Verb::Touch:
+        backend.add_check([action] { touch_file(action); });
+        break;
+      case ScriptAction::Verb::WaitFile:
+        backend.add_check([action] { wait_for_file(action); });
         break;
     }
   }

@@ -10,6 +10,10 @@
 //   dump                  prints the screen
 //   include FILE          the actions of another script, FILE relative to this
 //                         script's folder (includes nest; a cycle is an error)
+//   touch FILE            creates FILE when the program next waits for input
+//   wait-file SECONDS FILE  when the program next waits for input, waits (real
+//                         time, up to SECONDS) until FILE exists: two scripts run
+//                         side by side meet through files
 //   answer TEXT           answers the next question box, input box or alert
 //                         (yes/no, a text, a button number; 0 is Esc)
 //   window TITLE          actions for the next window with that title, up to
@@ -49,14 +53,25 @@ class ExpectationFailed : public std::runtime_error {
 };
 
 struct ScriptAction {
-  enum class Verb { Key, Type, Wait, ExpectScreen, ExpectMessage, Dump, Answer, Window };
+  enum class Verb {
+    Key,
+    Type,
+    Wait,
+    ExpectScreen,
+    ExpectMessage,
+    Dump,
+    Answer,
+    Window,
+    Touch,
+    WaitFile
+  };
   Verb verb;
   int line = 0;
-  std::vector<Key> keys;  // Verb::Key
-  std::string text;       // Type, ExpectScreen, ExpectMessage, Answer
-  Clock::Duration wait{};
-  WindowBlock window;  // Verb::Window
-  std::string file;    // the included script it came from; empty for the outermost
+  std::vector<Key> keys;   // Verb::Key
+  std::string text;        // Type, ExpectScreen, ExpectMessage, Answer; the file of Touch, WaitFile
+  Clock::Duration wait{};  // Wait (virtual time); WaitFile (real time)
+  WindowBlock window;      // Verb::Window
+  std::string file;        // the included script it came from; empty for the outermost
 };
 
 // Throws ScriptSyntaxError naming the line (and the file, for a script read
