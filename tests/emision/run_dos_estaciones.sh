@@ -4,7 +4,8 @@
 # The seller (demo) confirms an invoice for a client left without credit and
 # waits for an on-line authorisation; the approver (vendedor, made an authoriser
 # for the run) approves or rejects it in "Solicitudes pendientes". DECISION is
-# "aprobada" or "rechazada"; the database is checked after both programs end.
+# "aprobada", "rechazada", or "cancelada" (the seller withdraws the request while
+# the approver has it on screen); the database is checked after both programs end.
 # The scripts meet through files of their shared working folder (touch and
 # wait-file), so nothing depends on how fast either station runs. Everything the
 # run wrote is taken back at the end.
@@ -28,6 +29,12 @@ apl=$(sql "select ifnull(max(n_registro), 0) from ctacte_apl_cli")
 mov=$(sql "select ifnull(max(id), 0) from mov_stock")
 sol=$(sql "select ifnull(max(n_solicitud), 0) from autorizaciones_ventas_solicitadas")
 aut=$(sql "select ifnull(max(n_autorizacion), 0) from autorizaciones_ventas_ingresadas")
+# The decisions of the requests already there, put back at the end in case a
+# run that went wrong decided one of them.
+decisiones=$(sql "select concat('update autorizaciones_ventas_solicitadas set c_estado=',
+  quote(c_estado), ', usuario_aprueba=', quote(usuario_aprueba), ', f_decision=',
+  ifnull(quote(f_decision), 'NULL'), ' where n_solicitud=', n_solicitud, ';')
+  from autorizaciones_ventas_solicitadas")
 server_copy="$(sql "select @@secure_file_priv")/DTE_FAC_$(printf %08d $((factura + 1))).xml"
 rm -f "$server_copy"
 seller_pid=
@@ -46,6 +53,7 @@ restore() {
        delete from ctacte_doc_cli where n_registro > $doc;
        delete from autorizaciones_ventas_solicitadas where n_solicitud > $sol;
        delete from autorizaciones_ventas_ingresadas where n_autorizacion > $aut;
+       $decisiones
        update cliente set lim_credit=$limite where numero_cl='76123456' and sucur_cl='00';
        update usuarios set acc_autoriza_ventas=$autoriza where usuario='vendedor';
        update paramet set l_control_folios=$control, n_factura_e=$factura, n_pago_cli=$pago,
@@ -82,18 +90,25 @@ check() {  # check DESCRIPTION EXPECTED SQL
   [ "$got" = "$2" ] || fail "$1: se esperaba «$2», hay «$got»"
 }
 numero=$((factura + 1))
+# The request: who asked, no document key, its state, failed code and credit
+# needed, who decided and when, whether its report names the failure, the client.
 solicitud="select concat_ws(' ', usuario, n_registro, c_estado, fallas, falla_credito, usuario_aprueba,
-             f_decision is not null) from autorizaciones_ventas_solicitadas where n_solicitud > $sol"
+             f_decision is not null, locate('- Cliente no tiene crédito disponible', detalle) > 0,
+             asunto) from autorizaciones_ventas_solicitadas where n_solicitud > $sol"
 if [ "$decision" = aprobada ]; then
   check "la factura, a crédito" "5401 2 22313 1 2" \
     "select concat_ws(' ', n_docum, c_estado, n_importe, l_consaldo,
        (select count(*) from ctacte_itm_cli i where i.n_interno=d.n_registro))
      from ctacte_doc_cli d where t_docum='F' and n_registro > $doc"
   [ "$numero" = 5401 ] || fail "el contador de facturas de la demo cambió: $factura"
-  check "la solicitud aprobada" "demo 0 2 4 22313 vendedor 1" "$solicitud"
+  check "la solicitud aprobada" "demo 0 2 4 22313 vendedor 1 1 Comercial Andes Limitada" "$solicitud"
 else
   check "ningún documento" "0" "select count(*) from ctacte_doc_cli where n_registro > $doc"
-  check "la solicitud rechazada" "demo 0 3 4 22313 vendedor 1" "$solicitud"
+  if [ "$decision" = rechazada ]; then
+    check "la solicitud rechazada" "demo 0 3 4 22313 vendedor 1 1 Comercial Andes Limitada" "$solicitud"
+  else
+    check "la solicitud borrada" "" "$solicitud"
+  fi
 fi
 check "ningún pago" "0" "select count(*) from ctacte_pag_cli where n_docum > $pago"
 # The decision lives in the request: an on-line request has no stored document
