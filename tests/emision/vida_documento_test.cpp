@@ -6,9 +6,11 @@
 
 #include <string>
 
+#include "autorizaciones/autorizar.h"
 #include "comun/peer_process.h"
 #include "ctacte/ctacte.h"
 #include "documentos/cabecera.h"
+#include "documentos/lineas.h"
 #include "emision/acciones.h"
 #include "emision_fixture.h"
 
@@ -16,6 +18,7 @@ namespace ventas::emision {
 namespace {
 
 using documentos::AccionDocumento;
+using kit::Key;
 using testing::EmisionTest;
 
 constexpr char kClaveMovimientos[] = "anula2024";
@@ -29,13 +32,30 @@ class VidaDocumentoTest : public EmisionTest {
         "(2, 'P', 'PL-2200', '', 40), (5, 'P', 'PL-1020', '', 0)");
   }
 
-  // The entry as the clerk runs it on the document opened again from its row:
-  // the movement password and "S" to "Anular Documento".
-  bool anular(std::int64_t n_registro) {
+  // The document opened again from its row with its lines, and the request
+  // and authorisation flags the action menu reads before each entry.
+  DocumentoVenta abrir(std::int64_t n_registro) {
     auto abierto = documentos::leer_documento(n_registro, Decimal(19));
     EXPECT_TRUE(abierto.ok() && abierto->has_value());
-    if (!abierto.ok() || !abierto->has_value()) return false;
+    if (!abierto.ok() || !abierto->has_value()) return {};
     DocumentoVenta documento = (*abierto)->documento;
+    db::Result<std::vector<documentos::LineaDocumento>> lineas =
+        documentos::lineas_del_documento(n_registro);
+    EXPECT_TRUE(lineas.ok());
+    if (lineas.ok()) documento.lineas = *lineas;
+    db::Result<documentos::SituacionDocumento> situacion = documentos::leer_situacion(documento);
+    EXPECT_TRUE(situacion.ok());
+    if (situacion.ok()) {
+      documento.solicitud = situacion->solicitud;
+      documento.autorizado = situacion->autorizado;
+    }
+    return documento;
+  }
+
+  // The entry as the clerk runs it: the movement password and "S" to
+  // "Anular Documento".
+  bool anular(std::int64_t n_registro) {
+    DocumentoVenta documento = abrir(n_registro);
     type(std::string(kClaveMovimientos) + "\nS");
     return ejecutar_accion(AccionDocumento::AnularDocumento, documento);
   }
@@ -173,6 +193,84 @@ TEST_F(VidaDocumentoTest, AnInvoiceAndAnExemptInvoiceOfTheSameNumberAreReversedA
   ASSERT_TRUE(anular(rh.n_registro));
   EXPECT_EQ(stock(), "1:PL-1020:100 1:PL-2200:100 2:PL-2200:40 5:PL-1020:0");
   EXPECT_EQ(diario(rh.n_registro), "0 1 101 PL-1020 1 0 -5 | 1 1 101 PL-1020 1 0 5");
+}
+
+// The payment screen's remote request stored the invoice as pending with its
+// cash value; once authorised, the clerk opens it again and confirms it: the
+// same row is numbered and confirmed, and the value kept with the request is
+// stored and applied.
+TEST_F(VidaDocumentoTest, ARemoteRequestThenItsConfirmationNumbersTheSameRowWithItsPayment) {
+  emisor();
+  DocumentoVenta f = documento("F", {linea("PL-1020", 3, "1000", "10")});
+  ASSERT_TRUE(
+      autorizaciones::solicitar_remota(f, {efectivo("5000")}, {"ana", "Crédito excedido", "", {}}));
+  ASSERT_EQ(f.cabecera.n_docum, -1);
+  ASSERT_TRUE(autorizaciones::registrar_autorizacion(f, "jefe", ""));
+
+  DocumentoVenta abierto = abrir(f.cabecera.n_registro);
+  ASSERT_TRUE(abierto.solicitud && abierto.autorizado);
+  type("S");      // "FACTURA 101"
+  key(Key::Esc);  // no observations
+  type("S");      // "Confirma documento ?"
+  key(Key::Enter);
+  key(Key::Enter);
+  key(Key::Enter);  // the delivery address as proposed
+  ASSERT_TRUE(ejecutar_accion(AccionDocumento::ConfirmarImprimir, abierto));
+
+  EXPECT_EQ(abierto.cabecera.n_registro, f.cabecera.n_registro);
+  EXPECT_EQ(scalar("select group_concat(concat_ws(' ', n_registro, n_docum, c_estado, n_importe)) "
+                   "from ctacte_doc_cli where t_docum='F'"),
+            std::to_string(f.cabecera.n_registro) + " 101 2 3213");
+  EXPECT_EQ(scalar("select count(*) from ctacte_itm_cli"), "1");
+  EXPECT_EQ(scalar("select concat_ws(' ', n_importe, l_consaldo) from ctacte_doc_cli where "
+                   "t_docum='P'"),
+            "5000 1");
+  EXPECT_EQ(scalar("select concat_ws(' ', t_docum, n_docum, t_docum_rel, n_docum_rel, n_importe) "
+                   "from ctacte_apl_cli"),
+            "P 1 F 101 3213");
+  EXPECT_EQ(scalar("select count(*) from ctacte_xml_cli where t_docum='F' and n_docum=101"), "1");
+}
+
+// A debit note's "Datos Nota de Crédito": a credit note's number and date make
+// the file's reference (code 61, reference code 1); Esc or a number 0 leave the
+// note without an electronic file.
+TEST_F(VidaDocumentoTest, ADebitNoteReferencesTheCreditNoteGivenInItsWindow) {
+  emisor();
+  struct Caso {
+    const char* numero;  // typed into "Nº N.Crédito"; none: the window is left with Esc
+    bool con_archivo;
+  };
+  for (const Caso& caso : {Caso{"345", true}, Caso{"0", false}, Caso{nullptr, false}}) {
+    SCOPED_TRACE(caso.numero ? caso.numero : "Esc");
+    DocumentoVenta nota = documento("D", {linea("PL-1020", 1, "1000")});
+    nota.autorizado = true;
+    type("S");      // "DEBITO ..."
+    key(Key::Esc);  // no observations
+    type("S");      // "Confirma documento ?"
+    bool ventana = false;
+    when_waiting([&](const std::string& pantalla) {
+      ventana = pantalla.find("Datos Nota de Crédito") != std::string::npos &&
+                pantalla.find("Nº N.Crédito") != std::string::npos &&
+                pantalla.find("Fecha") != std::string::npos;
+    });
+    if (caso.numero) {
+      type(std::string(caso.numero) + "\n15052024\n");
+    } else {
+      key(Key::Esc);
+    }
+    ASSERT_TRUE(ejecutar_accion(AccionDocumento::ConfirmarImprimir, nota));
+    EXPECT_TRUE(ventana);
+    const std::string xml =
+        scalar("select ifnull((select xml from ctacte_xml_cli where t_docum='D' and n_docum=" +
+               std::to_string(nota.cabecera.n_docum) + "), '')");
+    EXPECT_EQ(!xml.empty(), caso.con_archivo);
+    if (caso.con_archivo) {
+      EXPECT_NE(xml.find("<TpoDocRef>61</TpoDocRef>"), std::string::npos) << xml;
+      EXPECT_NE(xml.find("<FolioRef>345</FolioRef>"), std::string::npos);
+      EXPECT_NE(xml.find("<FchRef>2024-05-15</FchRef>"), std::string::npos);
+      EXPECT_NE(xml.find("<CodRef>1</CodRef>"), std::string::npos);
+    }
+  }
 }
 
 // A company made before the journal carried the document id gets the column and
