@@ -195,6 +195,29 @@ TEST_F(VidaDocumentoTest, AnInvoiceAndAnExemptInvoiceOfTheSameNumberAreReversedA
   EXPECT_EQ(diario(rh.n_registro), "0 1 101 PL-1020 1 0 -5 | 1 1 101 PL-1020 1 0 5");
 }
 
+// An invoice confirmed before the journal carried the document id is still
+// found by its code, number, client, date and products, but never takes the
+// movements another document wrote under its own id.
+TEST_F(VidaDocumentoTest, AnOlderInvoiceWithoutIdsLeavesTheMovementsOfAnotherDocumentAlone) {
+  DocumentoVenta h = documento("H", {linea("PL-1020", 5, "1000")});
+  const Resultado rh = confirmar(h);
+  run("insert into ctacte_doc_cli set rut='96512340-7', sucursal='00', t_docum='F', "
+      "c_subtipo='1', n_docum=101, f_emision='2024-05-20', n_importe=3570, c_estado='2'");
+  const std::int64_t antigua = std::stoll(scalar("select last_insert_id()"));
+  run("insert into ctacte_itm_cli set n_interno=" + std::to_string(antigua) +
+      ", codi_prod='PL-1020', codi_form='', bodega=1, cantidad=3, precio=1000");
+  run("insert into mov_stock (tipo_doc, nume_doc, fecha_doc, rut_doc, sucursal, tipo_prd, "
+      "codi_prod, codi_form, cantidad, numero_bod) values ('1', 101, '2024-05-20', "
+      "'96512340-7', '00', 'P', 'PL-1020', '', -3, 1)");
+  run("update stock_bodegas set stock=stock-3 where numero_bod=1 and codi_prod='PL-1020'");
+
+  ASSERT_TRUE(anular(antigua));
+
+  EXPECT_EQ(stock(), "1:PL-1020:95 1:PL-2200:100 2:PL-2200:40 5:PL-1020:0");
+  EXPECT_EQ(diario(rh.n_registro), "0 1 101 PL-1020 1 0 -5");
+  EXPECT_EQ(diario(antigua), "1 1 101 PL-1020 1 0 3");
+}
+
 // The payment screen's remote request stored the invoice as pending with its
 // cash value; once authorised, the clerk opens it again and confirms it: the
 // same row is numbered and confirmed, and the value kept with the request is
