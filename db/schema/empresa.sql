@@ -754,12 +754,18 @@ CREATE TABLE mov_stock (
   l_anular TINYINT(1) NOT NULL DEFAULT 0,
   usuario VARCHAR(15) NOT NULL DEFAULT '',
   observ VARCHAR(300) NOT NULL DEFAULT '',
+  -- The sales document (ctacte_doc_cli.n_registro) whose confirmation or
+  -- annulment wrote the row; NULL for every other movement and for rows
+  -- written before documents were recorded here
+  n_interno INT NULL DEFAULT NULL,
   PRIMARY KEY (id),
   -- RELLENAMOVSTOCK: opening balance and movements of one item in a date
   -- range
   KEY idx_mov_stock_producto (tipo_prd, codi_prod, codi_form, fecha_doc),
   -- Annulment of a sales document: the movements its confirmation wrote
-  KEY idx_mov_stock_documento (tipo_doc, nume_doc)
+  KEY idx_mov_stock_documento (tipo_doc, nume_doc),
+  -- Annulment of a sales document: the movements written under its id
+  KEY idx_mov_stock_interno (n_interno)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1;
 
 -- Coded lists, one list per tipo_tabla: "Z" special taxes (the first

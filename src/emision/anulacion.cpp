@@ -23,42 +23,66 @@ Sql codigos_stock(const CabeceraDocumento& c) {
   return Sql("({})", documentos::TRADUCETIPO(c.t_docum, c.c_subtipo));
 }
 
-// The movements a document's confirmation wrote. A stock code is shared by
-// several types (invoices and exempt invoices both move as "1"), so the client,
-// the date and the document's own products narrow it to this document.
-Sql movimientos_propios(const CabeceraDocumento& c) {
+// The movements a document's confirmation wrote under its id.
+Sql movimientos_por_id(const CabeceraDocumento& c) {
+  return Sql(" from mov_stock m where m.n_interno={} and m.l_anular=false", c.n_registro);
+}
+
+// Movements written before the journal carried the document's id. A stock
+// code is shared by several types (invoices and exempt invoices both move as
+// "1"), so the client, the date and the document's own products narrow it to
+// this document as far as they can.
+Sql movimientos_sin_id(const CabeceraDocumento& c) {
   return Sql(" from mov_stock m where m.tipo_doc in ") + codigos_stock(c) +
-         Sql(" and m.nume_doc={} and m.rut_doc={} and m.sucursal={} and m.fecha_doc={} and "
-             "m.l_anular=false and exists(select 1 from ctacte_itm_cli i where i.n_interno={} "
-             "and i.codi_prod=m.codi_prod and i.codi_form=m.codi_form)",
+         Sql(" and m.nume_doc={} and m.n_interno is null and m.rut_doc={} and m.sucursal={} and "
+             "m.fecha_doc={} and m.l_anular=false and exists(select 1 from ctacte_itm_cli i "
+             "where i.n_interno={} and i.codi_prod=m.codi_prod and i.codi_form=m.codi_form)",
              c.n_docum, c.rut, c.sucursal, c.f_emision, c.n_registro);
 }
 
-db::Result<int> contar_movimientos(db::Transaction& tx, const CabeceraDocumento& c) {
+db::Result<int> contar_movimientos(db::Transaction& tx, const Sql& movimientos) {
   db::Result<db::Value> n =
-      db::first_value(db::query(tx, Sql("select count(*) as n") + movimientos_propios(c)), "n");
+      db::first_value(db::query(tx, Sql("select count(*) as n") + movimientos), "n");
   if (!n) return n.error();
   return static_cast<int>(n->as_decimal().to_int());
 }
 
+// The document's own movements and how many there are: those under its id, or
+// when it has none, those of an earlier confirmation found by the document's
+// data.
+struct MovimientosPropios {
+  Sql desde;
+  int cuantos = 0;
+};
+db::Result<MovimientosPropios> movimientos_propios(db::Transaction& tx,
+                                                   const CabeceraDocumento& c) {
+  for (const Sql& desde : {movimientos_por_id(c), movimientos_sin_id(c)}) {
+    db::Result<int> n = contar_movimientos(tx, desde);
+    if (!n) return n.error();
+    if (*n > 0) return MovimientosPropios{desde, *n};
+  }
+  return MovimientosPropios{movimientos_por_id(c), 0};
+}
+
 // The warehouses' stock moved back by the sum of the document's movements per
 // warehouse and product (a row is created when there is none), then the
-// journal's opposite rows. Two statements whatever the number of lines.
-bool revertir_movimientos(db::Transaction& tx, const CabeceraDocumento& c,
+// journal's opposite rows under the document's id. Two statements whatever the
+// number of lines.
+bool revertir_movimientos(db::Transaction& tx, const CabeceraDocumento& c, const Sql& desde,
                           std::string_view usuario) {
   const Sql stock =
       Sql("insert into stock_bodegas (numero_bod, tipo_prd, codi_prod, codi_form, stock) "
           "select m.numero_bod, m.tipo_prd, m.codi_prod, m.codi_form, -sum(m.cantidad)") +
-      movimientos_propios(c) +
+      desde +
       Sql(" group by m.numero_bod, m.tipo_prd, m.codi_prod, m.codi_form "
           "on duplicate key update stock=stock+values(stock)");
   const Sql diario =
       Sql("insert into mov_stock (tipo_doc, nume_doc, fecha_doc, rut_doc, sucursal, tipo_prd, "
-          "codi_prod, codi_form, cantidad, numero_bod, bodega_rel, l_anular, usuario) "
+          "codi_prod, codi_form, cantidad, numero_bod, bodega_rel, l_anular, usuario, n_interno) "
           "select m.tipo_doc, m.nume_doc, m.fecha_doc, m.rut_doc, m.sucursal, m.tipo_prd, "
-          "m.codi_prod, m.codi_form, -m.cantidad, m.numero_bod, m.bodega_rel, true, {}",
-          usuario) +
-      movimientos_propios(c) + Sql(" order by m.id");
+          "m.codi_prod, m.codi_form, -m.cantidad, m.numero_bod, m.bodega_rel, true, {}, {}",
+          usuario, c.n_registro) +
+      desde + Sql(" order by m.id");
   return db::query(tx, stock).ok() && db::query(tx, diario).ok();
 }
 
@@ -88,10 +112,11 @@ db::Result<std::optional<int>> anular_confirmado(const DocumentoVenta& documento
               tx.error_number() != db::kDeadlock && tx.error_number() != db::kLockWaitTimeout;
           return db::Outcome::Rollback;
         }
-        db::Result<int> n = contar_movimientos(tx, c);
-        if (!n) return db::Outcome::Rollback;
-        movimientos = *n;
-        if (movimientos > 0 && !revertir_movimientos(tx, c, usuario)) return db::Outcome::Rollback;
+        db::Result<MovimientosPropios> propios = movimientos_propios(tx, c);
+        if (!propios) return db::Outcome::Rollback;
+        movimientos = propios->cuantos;
+        if (movimientos > 0 && !revertir_movimientos(tx, c, propios->desde, usuario))
+          return db::Outcome::Rollback;
         return db::Outcome::Commit;
       },
       &fallo);

@@ -18,9 +18,10 @@ namespace ventas::emision {
 // The annulment of a confirmed document (the ledger's AnularDocum) and, in the
 // same transaction, the opposite of each stock movement its confirmation wrote:
 // a `mov_stock` row with the quantity's sign changed and l_anular set, and the
-// warehouse's stock moved by it. The movements are the document's own: its
-// stock code, number, client, branch and date, not yet reversed, of a product
-// and formula of its lines. The number of movements reversed; nothing when the
+// warehouse's stock moved by it. The movements are the document's own: those
+// written under its id, or for a confirmation older than that, those of its
+// stock code, number, client, branch and date without an id, not yet reversed,
+// of a product and formula of its lines. The number of movements reversed; nothing when the
 // ledger refused (it has told the user why); the error when the transaction
 // failed.
 db::Result<std::optional<int>> anular_confirmado(const documentos::DocumentoVenta& documento,

@@ -122,27 +122,32 @@ bool sumar_stock(db::Transaction& tx, const std::vector<Movimiento>& movimientos
   return tx.execute(sql + Sql(" on duplicate key update stock=stock+values(stock)"));
 }
 
+// The journal rows carry the document's id (n_interno): its stock code and
+// number are shared by an invoice and an exempt invoice of the same number, the
+// id is what its annulment finds them by.
 bool registrar_movimientos(db::Transaction& tx, const DocumentoVenta& documento,
-                           std::int64_t numero, const std::vector<Movimiento>& movimientos) {
+                           const Resultado& guardado, const std::vector<Movimiento>& movimientos) {
   const CabeceraDocumento& c = documento.cabecera;
   const std::string tipo = documentos::TRADUCETIPO(c.t_docum, c.c_subtipo);
   Sql sql(
       "insert into mov_stock (tipo_doc, nume_doc, fecha_doc, rut_doc, sucursal, tipo_prd, "
-      "codi_prod, codi_form, cantidad, numero_bod, bodega_rel, l_anular, usuario) values ");
+      "codi_prod, codi_form, cantidad, numero_bod, bodega_rel, l_anular, usuario, n_interno) "
+      "values ");
   for (std::size_t i = 0; i < movimientos.size(); ++i) {
     const Movimiento& m = movimientos[i];
     if (i > 0) sql += Sql(", ");
-    sql += Sql("({}, {}, {}, {}, {}, 'P', {}, {}, {}, {}, {}, false, {})", tipo, numero,
-               c.f_emision, c.rut, c.sucursal, m.codi_prod, m.codi_form, m.cantidad, m.bodega,
-               m.bodega_rel, usuario());
+    sql += Sql("({}, {}, {}, {}, {}, 'P', {}, {}, {}, {}, {}, false, {}, {})", tipo,
+               guardado.n_docum, c.f_emision, c.rut, c.sucursal, m.codi_prod, m.codi_form,
+               m.cantidad, m.bodega, m.bodega_rel, usuario(), guardado.n_registro);
   }
   return tx.execute(sql);
 }
 
-bool mover_stock(db::Transaction& tx, const DocumentoVenta& documento, std::int64_t numero) {
+bool mover_stock(db::Transaction& tx, const DocumentoVenta& documento, const Resultado& guardado) {
   const std::vector<Movimiento> movimientos = movimientos_de(documento);
   if (movimientos.empty()) return true;
-  return sumar_stock(tx, movimientos) && registrar_movimientos(tx, documento, numero, movimientos);
+  return sumar_stock(tx, movimientos) &&
+         registrar_movimientos(tx, documento, guardado, movimientos);
 }
 
 // A deferred-dispatch guide delivers its lines of the invoice: each source line
@@ -382,7 +387,7 @@ class Grabacion {
   bool stock() {
     const bool mueve = clase_.mueve_stock || c_.t_docum == "C";
     if (!confirmar_ || !mueve) return true;
-    return mover_stock(tx_, d_, resultado.n_docum) || falla(kErrorStock);
+    return mover_stock(tx_, d_, resultado) || falla(kErrorStock);
   }
 
   bool entregas() {

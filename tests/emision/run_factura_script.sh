@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# run_factura_script.sh VENTAS_SCRIPT SCRIPT: a clerk issues an invoice of the
-# demo company Tarvos through the real program, then the database and the
-# electronic file are checked. The program runs in a folder of its own (the
+# run_factura_script.sh VENTAS_SCRIPT SCRIPT [anulada]: a clerk issues an invoice
+# of the demo company Tarvos through the real program, then the database and the
+# electronic file are checked; with "anulada" the script also annuls it, and the
+# annulment is checked instead. The program runs in a folder of its own (the
 # relative file folders of the demo point into it); the folio check is off while
 # it runs. Everything the run wrote is taken back at the end, so the demo group
 # is left as it was found.
@@ -9,7 +10,7 @@ set -euo pipefail
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 ROOT=$(cd "$HERE/../.." && pwd)
 SCHEMA="$ROOT/../shared/dte/documento.xsd"
-runner=$1 script=$2
+runner=$1 script=$2 modo=${3:-}
 client_cnf=$VENTAS_TEST_DB_DIR/client.cnf
 sql() { mariadb --defaults-file="$client_cnf" --batch --skip-column-names tarvos -e "$1"; }
 fail() { echo "FALLA: $*" >&2; exit 1; }
@@ -57,11 +58,28 @@ check() {  # check DESCRIPTION EXPECTED SQL
   got=$(sql "$3")
   [ "$got" = "$2" ] || fail "$1: se esperaba «$2», hay «$got»"
 }
+[ "$numero" = 5401 ] || fail "el contador de facturas de la demo cambió: $factura"
+if [ "$modo" = anulada ]; then
+  check "la factura anulada" "5401 3 0" \
+    "select concat_ws(' ', n_docum, c_estado, l_consaldo) from ctacte_doc_cli
+     where t_docum='F' and n_registro > $doc"
+  # Each movement of the confirmation and its exact opposite, under the invoice's id.
+  check "el stock y su reversión" \
+    "0:010101001:1:-2.0000,0:010101002:1:-3.0000,1:010101001:1:2.0000,1:010101002:1:3.0000" \
+    "select group_concat(concat_ws(':', m.l_anular, m.codi_prod, m.numero_bod, m.cantidad)
+       order by m.id) from mov_stock m join ctacte_doc_cli d on d.n_registro=m.n_interno
+     where m.id > $mov and d.t_docum='F' and d.n_registro > $doc"
+  check "el pago libre" "22313 1 0" \
+    "select concat_ws(' ', d.n_importe, d.l_consaldo,
+       (select count(*) from ctacte_apl_cli a where a.n_registro > $apl))
+     from ctacte_doc_cli d where d.t_docum='P' and d.n_docum=$pagado"
+  echo "factura $numero confirmada y anulada: stock devuelto, pago libre"
+  exit 0
+fi
 check "la factura" "5401 2 22313 18750 3563 0 2" \
   "select concat_ws(' ', n_docum, c_estado, n_importe, n_neto_afecto, n_iva, l_consaldo,
      (select count(*) from ctacte_itm_cli i where i.n_interno=d.n_registro))
    from ctacte_doc_cli d where t_docum='F' and n_registro > $doc"
-[ "$numero" = 5401 ] || fail "el contador de facturas de la demo cambió: $factura"
 check "sus líneas" "010101001:2.00:1,010101002:3.00:1" \
   "select group_concat(concat_ws(':', codi_prod, cantidad, bodega) order by n_registro)
    from ctacte_itm_cli where n_registro > $itm"

@@ -79,6 +79,7 @@ const ExpectedIndex kCompanyIndexes[] = {
     {"stock_bodegas", "PRIMARY", "numero_bod,tipo_prd,codi_prod,codi_form", true},
     {"mov_stock", "idx_mov_stock_producto", "tipo_prd,codi_prod,codi_form,fecha_doc", false},
     {"mov_stock", "idx_mov_stock_documento", "tipo_doc,nume_doc", false},
+    {"mov_stock", "idx_mov_stock_interno", "n_interno", false},
     {"bodegas", "PRIMARY", "numero_bod", true},
     {"centro_costos", "PRIMARY", "nfamilia,nsubfamilia,nsubsubfamilia", true},
 };
