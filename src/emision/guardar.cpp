@@ -417,6 +417,13 @@ db::Error sin_conexion() {
   return db::Error{0, kErrorGrabar};
 }
 
+// What a rolled-back save reports: the step that failed (the document's save
+// when none was named) and the server's own text beside it.
+db::Error error_de(const db::TransactionFailure& falla, const std::string& mensaje) {
+  return db::Error{falla.error_number, mensaje.empty() ? std::string(kErrorGrabar) : mensaje,
+                   falla.error};
+}
+
 }  // namespace
 
 db::Result<Resultado> grabar_documento(DocumentoVenta& documento, AccionDocumento accion,
@@ -439,11 +446,7 @@ db::Result<Resultado> grabar_documento(DocumentoVenta& documento, AccionDocument
         return db::Outcome::Commit;
       },
       &falla_tx);
-  if (!ok || !hecho) {
-    db::Error e{falla_tx.error_number, mensaje.empty() ? std::string(kErrorGrabar) : mensaje};
-    e.statement = falla_tx.error;
-    return e;
-  }
+  if (!ok || !hecho) return error_de(falla_tx, mensaje);
   documento.cabecera.n_registro = hecho->n_registro;
   documento.cabecera.n_docum = hecho->n_docum;
   documento.totales = documentos::calcular_totales(documento);
@@ -483,9 +486,7 @@ db::Result<bool> grabar_cambios(const DocumentoVenta& documento) {
         return db::Outcome::Commit;
       },
       &falla_tx);
-  if (!ok)
-    return db::Error{falla_tx.error_number, mensaje.empty() ? kErrorGrabar : mensaje,
-                     falla_tx.error};
+  if (!ok) return error_de(falla_tx, mensaje);
   return true;
 }
 
@@ -510,9 +511,7 @@ db::Result<bool> eliminar_pendiente(const DocumentoVenta& documento) {
         return db::Outcome::Commit;
       },
       &falla_tx);
-  if (!ok)
-    return db::Error{falla_tx.error_number, mensaje.empty() ? kErrorGrabar : mensaje,
-                     falla_tx.error};
+  if (!ok) return error_de(falla_tx, mensaje);
   return true;
 }
 

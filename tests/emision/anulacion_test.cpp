@@ -14,11 +14,6 @@ namespace {
 
 using documentos::AccionDocumento;
 
-std::string sin_cr(std::string texto) {
-  std::erase(texto, '\r');
-  return texto;
-}
-
 class AnulacionTest : public EntradasTest {
  protected:
   bool anular(std::int64_t id, const std::string& clave = kClaveMovimientos,

@@ -14,11 +14,6 @@ namespace {
 
 using documentos::AccionDocumento;
 
-std::string sin_cr(std::string texto) {
-  std::erase(texto, '\r');
-  return texto;
-}
-
 class AutorizacionNotaTest : public EntradasTest {
  protected:
   void SetUp() override {

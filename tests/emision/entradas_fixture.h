@@ -23,6 +23,12 @@ inline constexpr char kClaveMovimientos[] = "brumelato36";
 inline constexpr char kRut[] = "12345678-5";
 inline constexpr char kFecha[] = "2024-05-10";
 
+// A mail's text with its line ends reduced to "\n", to compare with a literal.
+inline std::string sin_cr(std::string texto) {
+  std::erase(texto, '\r');
+  return texto;
+}
+
 class EntradasTest : public comun::testing::ScreenTest {
  protected:
   void SetUp() override {
