@@ -165,6 +165,19 @@ bool misma_cifra(const std::string& sql, const ventas::Decimal& cifra) {
   return valor && *valor == cifra;
 }
 
+// The first value of a statement's first row, as text ("" for NULL); throws
+// when the statement fails.
+std::string valor(MYSQL* mysql, const std::string& sql) {
+  if (mysql_real_query(mysql, sql.data(), sql.size()) != 0)
+    throw std::runtime_error(sql + ": " + mysql_error(mysql));
+  MYSQL_RES* result = mysql_store_result(mysql);
+  if (!result) throw std::runtime_error(sql + ": no rows");
+  MYSQL_ROW row = mysql_fetch_row(result);
+  std::string texto = row && row[0] ? row[0] : "";
+  mysql_free_result(result);
+  return texto;
+}
+
 // ---- Client list ----------------------------------------------------------
 
 void clientes(benchmark::State& state, ventas::maestros::BusquedaClientes busqueda,
@@ -349,12 +362,37 @@ void SaldoRUT_limite(benchmark::State& state) {
   raw_rows(state, una.text());
 }
 
+// The year's open flags are kept aside (a temporary table of the raw
+// connection) to count what the first reorganisation changes: on a company
+// the generator has just made, nothing, or the generator wrote a flag the
+// ledger's balance disagrees with.
 void ReorganizaCtaCte(benchmark::State& state) {
   Libro libro;
+  const std::string anio = std::to_string(kAnio);
+  run(fixture->raw,
+      "create or replace temporary table bench_abiertos select n_registro, l_consaldo from "
+      "ctacte_doc_cli where c_estado='2' and f_emision between '" +
+          anio + "-01-01' and '" + anio + "-12-31'");
   const std::uint64_t before = statements();
+  bool primera = true;
   for (auto _ : state) {
     if (!libro.reorganizar_cuentas("", "", kAnio, {})) state.SkipWithError("reorganisation failed");
+    if (!primera) continue;
+    state.PauseTiming();
+    primera = false;
+    const std::string cambiados =
+        valor(fixture->raw,
+              "select count(*) from bench_abiertos b join ctacte_doc_cli d using (n_registro) "
+              "where d.l_consaldo <> b.l_consaldo");
+    state.counters["changed"] = std::stod(cambiados);
+    state.ResumeTiming();
+    if (fixture->generated && cambiados != "0") {
+      state.SkipWithError(
+          ("reorganising the generated company changed " + cambiados + " open flags").c_str());
+      break;
+    }
   }
+  run(fixture->raw, "drop temporary table bench_abiertos");
   report(state, before, 0);
 }
 // The same balances of the year's confirmed documents in one read.
@@ -369,19 +407,6 @@ void ReorganizaCtaCte_limite(benchmark::State& state) {
 }
 
 // ---- Confirming an invoice -----------------------------------------------------
-
-// The first value of a statement's first row, as text ("" for NULL); throws
-// when the statement fails.
-std::string valor(MYSQL* mysql, const std::string& sql) {
-  if (mysql_real_query(mysql, sql.data(), sql.size()) != 0)
-    throw std::runtime_error(sql + ": " + mysql_error(mysql));
-  MYSQL_RES* result = mysql_store_result(mysql);
-  if (!result) throw std::runtime_error(sql + ": no rows");
-  MYSQL_ROW row = mysql_fetch_row(result);
-  std::string texto = row && row[0] ? row[0] : "";
-  mysql_free_result(result);
-  return texto;
-}
 
 // Each statement in turn, their results read and dropped; false at the first
 // that fails.
@@ -608,13 +633,16 @@ void confirmaciones(benchmark::State& state, Confirmacion& c,
   for (auto _ : state) {
     const bool ok = confirmar();
     state.PauseTiming();
-    if (!ok) state.SkipWithError("the confirmation failed");
+    std::string falla = ok ? "" : "the confirmation failed";
     if (ok && primera && c.escrito() != c.escrito_capturado())
-      state.SkipWithError(
-          ("other writes: " + c.escrito() + " against " + c.escrito_capturado()).c_str());
+      falla = "other writes: " + c.escrito() + " against " + c.escrito_capturado();
     primera = false;
     c.deshacer();
     state.ResumeTiming();
+    if (!falla.empty()) {
+      state.SkipWithError(falla.c_str());
+      break;
+    }
   }
 }
 
