@@ -435,11 +435,12 @@ class Confirmacion {
     ventas::comun::sesion().cod_usuario = "BENCH";
     preparar_contadores();
     armar_factura();
-    marcas_ = valor(raw,
-                    "select concat_ws(',', (select coalesce(max(n_registro),0) from "
-                    "ctacte_doc_cli), (select coalesce(max(n_registro),0) from ctacte_apl_cli), "
-                    "(select coalesce(max(n_registro),0) from ctacte_itm_cli), (select "
-                    "coalesce(max(id),0) from mov_stock))");
+    marcas_ =
+        partes(valor(raw,
+                     "select concat_ws(',', (select coalesce(max(n_registro),0) from "
+                     "ctacte_doc_cli), (select coalesce(max(n_registro),0) from ctacte_apl_cli), "
+                     "(select coalesce(max(n_registro),0) from ctacte_itm_cli), (select "
+                     "coalesce(max(id),0) from mov_stock))"));
     stock_ = valor(raw,
                    "select group_concat(concat('(', numero_bod, ',', quote(tipo_prd), ',', "
                    "quote(codi_prod), ',', quote(codi_form), ',', stock, ')')) from "
@@ -448,11 +449,13 @@ class Confirmacion {
     capturar_sentencias();
   }
   ~Confirmacion() {
-    deshacer();
-    if (creado_paramet_)
-      mysql_query(fixture->raw, "delete from paramet");
-    else
-      mysql_query(fixture->raw, ("update paramet set " + contadores_originales_).c_str());
+    try {
+      deshacer();
+      run(fixture->raw, creado_paramet_ ? std::string("delete from paramet")
+                                        : "update paramet set " + contadores_originales_);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "the company was not put back: %s\n", e.what());
+    }
   }
 
   const ventas::documentos::DocumentoVenta& factura() const { return factura_; }
@@ -463,7 +466,7 @@ class Confirmacion {
 
   // What the last confirmation wrote: new rows per table and the stock left.
   std::string escrito() const {
-    const std::vector<std::string> m = marcas();
+    const std::vector<std::string>& m = marcas_;
     return valor(fixture->raw,
                  "select concat_ws(' ', (select count(*) from ctacte_doc_cli where n_registro>" +
                      m[0] + "), (select count(*) from ctacte_apl_cli where n_registro>" + m[1] +
@@ -478,7 +481,7 @@ class Confirmacion {
   // The company back as it was before the confirmation.
   void deshacer() const {
     MYSQL* raw = fixture->raw;
-    const std::vector<std::string> m = marcas();
+    const std::vector<std::string>& m = marcas_;
     run(raw, "delete from ctacte_doc_cli where n_registro>" + m[0]);
     run(raw, "delete from ctacte_apl_cli where n_registro>" + m[1]);
     run(raw, "delete from ctacte_itm_cli where n_registro>" + m[2]);
@@ -492,12 +495,12 @@ class Confirmacion {
   }
 
  private:
-  std::vector<std::string> marcas() const {
+  static std::vector<std::string> partes(const std::string& lista) {
     std::vector<std::string> m;
     std::size_t desde = 0;
-    for (std::size_t coma; (coma = marcas_.find(',', desde)) != std::string::npos; desde = coma + 1)
-      m.push_back(marcas_.substr(desde, coma - desde));
-    m.push_back(marcas_.substr(desde));
+    for (std::size_t coma; (coma = lista.find(',', desde)) != std::string::npos; desde = coma + 1)
+      m.push_back(lista.substr(desde, coma - desde));
+    m.push_back(lista.substr(desde));
     return m;
   }
 
@@ -606,7 +609,8 @@ class Confirmacion {
   std::string contador_, fecha_, n_pago_;
   std::string contadores_, contadores_originales_;
   bool creado_paramet_ = false;
-  std::string marcas_, stock_;
+  std::vector<std::string> marcas_;  // the highest ids of the tables the save adds to
+  std::string stock_;                // the products' stock rows, as SQL values
   std::vector<std::string> sentencias_;
   std::uint64_t contadas_ = 0;
   std::string escrito_;
