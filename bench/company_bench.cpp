@@ -699,6 +699,8 @@ class TablaReporter : public benchmark::ConsoleReporter {
   TablaReporter() : ConsoleReporter(OO_Tabular) {}  // plain text: the run is kept in a file
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
+      // With --benchmark_repetitions the table shows the mean of the repetitions.
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "mean") continue;
       Fila& fila = filas[run.run_name.function_name];
       fila.wall = run.GetAdjustedRealTime();
       fila.cpu = run.GetAdjustedCPUTime();
