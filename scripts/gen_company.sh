@@ -227,13 +227,17 @@ select prefijo, max(orden) from gen_prod group by prefijo;
 -- mostly open; a quarter to the biggest 2%), a type, a state and what became
 -- of it: paid (P), closed by a credit note (C), paid short with the rest
 -- written off by a difference or an internal credit (M), partly compensated
--- (K), partly paid (R), or open (O).
+-- (K), partly paid (R), or open (O). The internal debit "N" is no debit here:
+-- the ledger's balance counts it as a credit, so it is written as one (below,
+-- closing written-off rests like "Y").
 drop table if exists gen_deb;
 create table gen_deb (k int primary key, cli int, r1 bigint, r2 bigint, r3 bigint,
                       tipo char(1), subtipo char(1), estado char(1), f date, importe bigint,
-                      destino char(1), pagado bigint, ajuste bigint, n_docum int, key (cli))
+                      destino char(1), pagado bigint, ajuste bigint, cierre char(1), n_docum int,
+                      key (cli))
 select seq k, 0 cli, $(h d1 seq) r1, $(h d2 seq) r2, $(h d3 seq) r3, '' tipo, '1' subtipo,
-       '2' estado, @inicio f, 0 importe, 'N' destino, 0 pagado, 0 ajuste, 0 n_docum
+       '2' estado, @inicio f, 0 importe, 'N' destino, 0 pagado, 0 ajuste, '' cierre,
+       0 n_docum
 from seq_1_to_$NDEB;
 update gen_deb set cli = case when r1 % 1000 < 6 then 1
                               when r1 % 1000 < 250 then 1 + r2 % greatest(1, $NCLI div 50)
@@ -241,8 +245,8 @@ update gen_deb set cli = case when r1 % 1000 < 6 then 1
 update gen_deb set tipo = case
     when r3 % 1000 < 690 then 'F' when r3 % 1000 < 790 then 'G' when r3 % 1000 < 840 then 'H'
     when r3 % 1000 < 880 then 'J' when r3 % 1000 < 900 then 'E' when r3 % 1000 < 930 then 'D'
-    when r3 % 1000 < 950 then 'B' when r3 % 1000 < 960 then 'S' when r3 % 1000 < 970 then 'Z'
-    when r3 % 1000 < 985 then 'N' else 'V' end,
+    when r3 % 1000 < 950 then 'B' when r3 % 1000 < 960 then 'S' when r3 % 1000 < 985 then 'Z'
+    else 'V' end,
   subtipo = if(r3 % 1000 between 690 and 789, elt(1 + r2 % 4, '1', '1', '2', '3'), '1'),
   estado = case when r2 % 1000 < 15 then '3' when r2 % 1000 < 20 then '4'
                 when r2 % 1000 < 25 then '1' else '2' end,
@@ -262,6 +266,11 @@ update gen_deb set destino = case
 update gen_deb set ajuste = case destino
     when 'M' then least(importe div 2, if(r2 % 3 = 0, 3001 + r3 % 47000, 1 + r3 % 3000))
     when 'K' then round(importe * (20 + r2 % 40) / 100) else 0 end;
+-- cierre: the credit that writes off the rest: a difference ('-') up to 3,000,
+-- above it an internal credit ('Y') or an internal debit ('N'), which the
+-- ledger counts among the credits.
+update gen_deb set cierre = if(ajuste > 3000, if((r3 div 7) % 2 = 0, 'Y', 'N'), '-')
+  where destino = 'M';
 update gen_deb set pagado = case destino
     when 'P' then importe when 'M' then importe - ajuste when 'K' then importe - ajuste
     when 'R' then round(importe * (10 + r3 % 80) / 100) else 0 end;
@@ -304,7 +313,7 @@ select 'C', '1', row_number() over (order by f, k), cli,
 from gen_deb where destino = 'C';
 insert into gen_doc
 select tipo, '1', row_number() over (partition by tipo order by f, k), cli, f, f, ajuste, '2'
-from (select if(ajuste > 3000, 'Y', '-') tipo, k, cli, ajuste,
+from (select cierre tipo, k, cli, ajuste,
              least(@fin, f + interval 30 + r3 % 60 day) f from gen_deb where destino = 'M') m;
 
 insert into ctacte_doc_cli (t_docum, c_subtipo, n_docum, rut, sucursal, f_emision, f_vencim,
@@ -337,8 +346,8 @@ from (select row_number() over (order by f, k) n, k from gen_deb where destino =
 join gen_deb d using (k) join gen_doc c on c.tipo = 'C' and c.n_docum = o.n;
 insert into gen_apl
 select m.cli, m.f, m.tipo, m.n, d.tipo, d.n_docum, d.ajuste
-from (select if(ajuste > 3000, 'Y', '-') tipo, k, cli,
-             row_number() over (partition by if(ajuste > 3000, 'Y', '-') order by f, k) n,
+from (select cierre tipo, k, cli,
+             row_number() over (partition by cierre order by f, k) n,
              least(@fin, f + interval 30 + r3 % 60 day) f
       from gen_deb where destino = 'M') m join gen_deb d using (k);
 
@@ -487,12 +496,16 @@ select numero_bod, tipo_prd, codi_prod, codi_form, sum(cantidad) from mov_stock
 group by numero_bod, tipo_prd, codi_prod, codi_form;
 
 -- ---- The open flag, from the same balance the ledger computes -----------------
+-- A debit ("GFHJDBEQ+ZSV") is settled by the applications that pay it, any
+-- other letter ("N" too) by those it pays with, both by compensations.
 drop table if exists gen_saldo;
 create table gen_saldo (rut char(10), sucursal char(2), t char(1), n int, monto bigint,
                         primary key (rut, sucursal, t, n))
 select rut, sucursal, t, n, sum(monto) monto from (
   select rut, sucursal, t_docum_rel t, n_docum_rel n, n_importe monto from ctacte_apl_cli
+    where instr('GFHJDBEQ+ZSV', t_docum_rel) > 0
   union all select rut, sucursal, t_docum, n_docum, n_importe from ctacte_apl_cli
+    where instr('GFHJDBEQ+ZSV', t_docum) = 0
   union all select rut, sucursal, t_docum_cli, n_docum_cli, n_monto from ctacte_compensacion) x
 group by rut, sucursal, t, n;
 update ctacte_doc_cli d left join gen_saldo s

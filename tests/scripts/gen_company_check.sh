@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # scripts/gen_company.sh at a tiny scale on scratch databases of the suite's
 # server: the same seed gives the same company, and the company holds what the
-# ledger promises (every debit type and state, applications that never exceed
-# a document, closed debits applied in full, the open flag agreeing with the
-# balance, valid RUT check digits, product codes under existing leaves), and
+# ledger promises (every document type and state, applications that never
+# exceed a document and pay debits with credits, closed documents applied in
+# full, the open flag agreeing with the ledger's balance, valid RUT check
+# digits, product codes under existing leaves), and
 # the stock journal agrees with the documents' lines and the balances.
 # Usage: gen_company_check.sh CLIENT_CNF
 set -euo pipefail
@@ -37,7 +38,7 @@ expect_zero() {
   n=$(sql --database="$A" -e "$2")
   [ "$n" = 0 ] || fail "$1 ($n)"
 }
-expect_zero "a debit type or state is missing" \
+expect_zero "a document type or state is missing" \
   "select count(*) from (select 'F' t union select 'G' union select 'H' union select 'J'
      union select 'E' union select 'D' union select 'B' union select 'S' union select 'Z'
      union select 'N' union select 'V' union select 'P' union select 'C' union select '-'
@@ -63,14 +64,30 @@ expect_zero "an application names no confirmed document" \
 expect_zero "a document is applied beyond its amount" \
   "select count(*) from movido m join ctacte_doc_cli d on d.rut = m.rut and
      d.sucursal = m.sucursal and d.t_docum = m.t and d.n_docum = m.n where m.monto > d.n_importe"
-expect_zero "a closed debit's applications do not sum to its amount" \
-  "select count(*) from ctacte_doc_cli d left join movido m on d.rut = m.rut and
+# The ledger's balance of a document looks only at its own side: a debit
+# ("GFHJDBEQ+ZSV") at the applications that pay it, any other letter (a credit,
+# "N" too) at the applications it pays with; compensations count for both.
+sql --database="$A" -e "create table propio (rut char(10), sucursal char(2), t char(1), n int,
+    monto bigint, primary key (rut, sucursal, t, n))
+  select rut, sucursal, t, n, sum(m) monto from (
+    select rut, sucursal, t_docum_rel t, n_docum_rel n, n_importe m from ctacte_apl_cli
+      where instr('GFHJDBEQ+ZSV', t_docum_rel) > 0
+    union all select rut, sucursal, t_docum, n_docum, n_importe from ctacte_apl_cli
+      where instr('GFHJDBEQ+ZSV', t_docum) = 0
+    union all select rut, sucursal, t_docum_cli, n_docum_cli, n_monto from ctacte_compensacion) x
+  group by rut, sucursal, t, n"
+expect_zero "an application pays with a debit or pays a credit" \
+  "select count(*) from ctacte_apl_cli where instr('GFHJDBEQ+ZSV', t_docum) > 0
+     or instr('GFHJDBEQ+ZSV', t_docum_rel) = 0"
+expect_zero "a closed document's applications do not sum to its amount" \
+  "select count(*) from ctacte_doc_cli d left join propio m on d.rut = m.rut and
      d.sucursal = m.sucursal and d.t_docum = m.t and d.n_docum = m.n
-   where d.c_estado = '2' and not d.l_consaldo and d.t_docum in ('F','G','H','J','E','D','B','S','Z','N','V','+')
+   where d.c_estado = '2' and not d.l_consaldo
      and not (d.t_docum = 'G' and d.c_subtipo in ('2','3'))
      and coalesce(m.monto, 0) <> d.n_importe"
-expect_zero "the open flag disagrees with the balance" \
-  "select count(*) from ctacte_doc_cli d left join movido m on d.rut = m.rut and
+# So reorganising a freshly generated company changes nothing.
+expect_zero "the open flag disagrees with the ledger's balance" \
+  "select count(*) from ctacte_doc_cli d left join propio m on d.rut = m.rut and
      d.sucursal = m.sucursal and d.t_docum = m.t and d.n_docum = m.n
    where d.l_consaldo <> (d.c_estado = '2' and not (d.t_docum = 'G' and d.c_subtipo in ('2','3'))
                           and d.n_importe - coalesce(m.monto, 0) <> 0)"
