@@ -128,14 +128,15 @@ TEST_F(TransactionTest, AStatementOfItsOwnChosenAsDeadlockVictimRunsOnceMore) {
   });
   // Waits (on the server, not the clock) until `light` is blocked on row 2.
   ventas::testing::AdminConnection watcher;
-  // The pause is a statement of its own: inside the count's condition it would
-  // only run for rows already there, and an empty table would end the polls at once.
+  // The server refreshes its copy of the transaction list only when it was not
+  // read for 0.1 s, so the polls are further apart than that: faster ones would
+  // keep reading the list as it was before `light` started waiting.
   std::string waiting = "0";
-  for (int polls = 0; polls < 600; ++polls) {
+  for (int polls = 0; polls < 300; ++polls) {
     waiting = watcher.scalar(
         "select count(*) from information_schema.innodb_trx where trx_state='LOCK WAIT'");
     if (waiting != "0") break;
-    watcher.execute("do sleep(0.05)");
+    watcher.execute("do sleep(0.2)");
   }
   if (waiting != "1") {
     heavy.execute("commit");  // lets `light` finish so the thread can be joined
