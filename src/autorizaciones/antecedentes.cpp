@@ -6,6 +6,7 @@
 #include <map>
 #include <utility>
 
+#include "autorizaciones/internal/celdas.h"
 #include "autorizaciones/pago_factura.h"
 #include "base/text.h"
 #include "comun/consulta.h"
@@ -17,27 +18,13 @@ namespace ventas::autorizaciones {
 
 namespace {
 
-using comun::logico;
 using comun::tabla_maestra;
-using comun::texto;
 using db::Sql;
 
-Decimal numero(const db::RowSet& filas, std::size_t fila, std::string_view columna) {
-  db::Result<db::Value> valor = filas.value(fila, columna);
-  return valor ? valor->as_decimal() : Decimal();
-}
-std::string cadena(const db::RowSet& filas, std::size_t fila, std::string_view columna) {
-  db::Result<db::Value> valor = filas.value(fila, columna);
-  return valor ? std::string(trim(texto(*valor))) : std::string();
-}
-bool bandera(const db::RowSet& filas, std::size_t fila, std::string_view columna) {
-  db::Result<db::Value> valor = filas.value(fila, columna);
-  return valor && logico(*valor);
-}
-Date fecha(const db::RowSet& filas, std::size_t fila, std::string_view columna) {
-  db::Result<db::Value> valor = filas.value(fila, columna);
-  return valor && !valor->is_null() ? valor->as_date() : Date();
-}
+using internal::bandera;
+using internal::cadena;
+using internal::fecha;
+using internal::numero;
 
 db::Result<CondicionVenta> leer_condicion(std::string_view codigo) {
   db::Result<db::RowSet> filas =

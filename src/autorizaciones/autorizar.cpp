@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "autorizaciones/internal/celdas.h"
 #include "base/text.h"
 #include "base/utf8.h"
 #include "comun/consulta.h"
@@ -18,25 +19,14 @@ namespace ventas::autorizaciones {
 
 namespace {
 
-using comun::logico;
-using comun::texto;
 using db::Sql;
 
 constexpr char kFin[] = "\r\n";
 const Decimal kSinLimite(-1);
 
-Decimal numero(const db::RowSet& filas, std::size_t fila, std::string_view columna) {
-  db::Result<db::Value> valor = filas.value(fila, columna);
-  return valor ? valor->as_decimal() : Decimal();
-}
-std::string cadena(const db::RowSet& filas, std::size_t fila, std::string_view columna) {
-  db::Result<db::Value> valor = filas.value(fila, columna);
-  return valor ? std::string(trim(texto(*valor))) : std::string();
-}
-bool bandera(const db::RowSet& filas, std::size_t fila, std::string_view columna) {
-  db::Result<db::Value> valor = filas.value(fila, columna);
-  return valor && logico(*valor);
-}
+using internal::bandera;
+using internal::cadena;
+using internal::numero;
 
 std::string izquierda(std::string_view texto, std::size_t ancho) {
   const std::u32string letras = decode_utf8(texto);

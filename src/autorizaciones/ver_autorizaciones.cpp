@@ -2,6 +2,7 @@
 #include "autorizaciones/ver_autorizaciones.h"
 
 #include "autorizaciones/autorizar.h"
+#include "autorizaciones/internal/celdas.h"
 #include "base/picture.h"
 #include "base/text.h"
 #include "comun/consulta.h"
@@ -16,10 +17,7 @@ namespace {
 using comun::texto;
 using db::Sql;
 
-std::string cadena(const db::RowSet& filas, std::size_t fila, std::string_view columna) {
-  db::Result<db::Value> valor = filas.value(fila, columna);
-  return valor ? std::string(trim(texto(*valor))) : std::string();
-}
+using internal::cadena;
 
 Sql filtro(const BusquedaAutorizaciones& b) {
   if (b.n_docum != 0) return Sql(" and a.n_docum={}", b.n_docum);
