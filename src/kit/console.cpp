@@ -67,6 +67,17 @@ bool HotKeys::dispatch(Key key) {
   return true;
 }
 
+std::optional<std::size_t> HotKeys::release_running(Key key) {
+  auto found = std::find(running_.begin(), running_.end(), key);
+  if (found == running_.end()) return std::nullopt;
+  *found = Key{};  // the slot stays, so the dispatch that pushed it still pops it
+  return static_cast<std::size_t>(found - running_.begin());
+}
+
+void HotKeys::resume_running(std::size_t slot, Key key) {
+  if (slot < running_.size()) running_[slot] = key;
+}
+
 Console::Console(Backend& backend) : backend_(backend) {}
 
 Key Console::inkey(Clock::Duration timeout) {
@@ -142,6 +153,13 @@ ScopedHotKey::ScopedHotKey(Key key, HotKeyAction action)
 
 ScopedHotKey::~ScopedHotKey() {
   console().hot_keys().install(key_, std::move(previous_));
+}
+
+HotKeyReentry::HotKeyReentry(Key key)
+    : key_(key), slot_(console().hot_keys().release_running(key)) {}
+
+HotKeyReentry::~HotKeyReentry() {
+  if (slot_) console().hot_keys().resume_running(*slot_, key_);
 }
 
 Colour colour_of(std::string_view text) {

@@ -33,6 +33,10 @@ class HotKeys {
   // Runs the key's action; false when the key is not bound. While an action runs,
   // its own key is not dispatched again (a hot key never re-enters itself).
   bool dispatch(Key key);
+  // Lets a running action's key be dispatched again until resume_running gives
+  // the returned slot back (see HotKeyReentry); none when the key is not running.
+  std::optional<std::size_t> release_running(Key key);
+  void resume_running(std::size_t slot, Key key);
 
  private:
   std::map<Key, HotKeyAction> actions_;
@@ -139,6 +143,21 @@ class ScopedHotKey {
  private:
   Key key_;
   HotKeyAction previous_;
+};
+
+// Lets the running action of a hot key be started again from inside it for one
+// scope: an action that has finished its own guarded part (a window closed) and
+// now runs a screen in which the same key should work once more.
+class HotKeyReentry {
+ public:
+  explicit HotKeyReentry(Key key);
+  ~HotKeyReentry();
+  HotKeyReentry(const HotKeyReentry&) = delete;
+  HotKeyReentry& operator=(const HotKeyReentry&) = delete;
+
+ private:
+  Key key_;
+  std::optional<std::size_t> slot_;
 };
 
 // Shortcuts on the current console for screen code.

@@ -221,7 +221,10 @@ void MENUWINAPLICACIONES() {
     };
   }
   form.run();
-  if (elegida) elegida();
+  if (!elegida) return;
+  // The window is closed: Alt+F11 opens it again from inside the chosen screen.
+  HotKeyReentry otra_vez(alt(Key::F11));
+  elegida();
 }
 
 }  // namespace ventas::sesion

@@ -178,7 +178,8 @@ TEST_F(Reconnection, AMissingDatabaseIsReportedOnTheNewConnection) {
 }
 
 // Alt+F11 inside the window, and the window asked for again while it is open,
-// open nothing; the chosen screen runs once the window has closed.
+// open nothing; the chosen screen runs once the window has closed, and Alt+F11
+// inside that screen opens the window again.
 TEST_F(SesionTest, ApplicationsWindowOpensOnceAndRunsTheChoiceAfterClosing) {
   std::vector<bool> open_seen;
   const std::function<void()> probe = [&] {
@@ -196,7 +197,12 @@ TEST_F(SesionTest, ApplicationsWindowOpensOnceAndRunsTheChoiceAfterClosing) {
                              "answer super123\n"
                              "window Configuración de origen de datos\n"
                              "  key Ctrl+F9\n"
+                             "  key Alt+F11\n"
                              "  close\n"
+                             "end-window\n"
+                             "window Aplicaciones\n"
+                             "  expect-control btn_3 Config. Origen\n"
+                             "  key Esc\n"
                              "end-window\n"
                              "expect-screen Seleccione opción\n"
                              "key Alt+F11\n"
