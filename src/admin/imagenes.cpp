@@ -2,13 +2,9 @@
 
 #include <filesystem>
 
-#include "base/files.h"
 #include "base/picture.h"
-#include "base/settings.h"
 #include "base/text.h"
 #include "comun/contexto.h"
-#include "db/query.h"
-#include "db/session.h"
 #include "kit/form.h"
 #include "kit/windows.h"
 
@@ -16,17 +12,11 @@ namespace ventas::admin {
 
 namespace {
 
-constexpr std::size_t kLineaBase64 = 72;
-
 std::string carpeta_temporal() {
   std::string carpeta = comun::ajustes().get("carpetas", "temporal", "temp");
   std::error_code error;
   std::filesystem::create_directories(carpeta, error);
   return carpeta;
-}
-
-db::Name columna(Imagen imagen) {
-  return db::Name(imagen == Imagen::Foto ? "imagen_usuario" : "imagen_firma");
 }
 
 bool es_jpg(const std::string& path) {
@@ -96,33 +86,6 @@ void cargar_imagenes(MarcoImagen& foto, MarcoImagen& firma, const std::string& l
 }
 
 }  // namespace
-
-std::string codificar_imagen(const std::string& path) {
-  const std::string lineas = FILE2STR(path);
-  return lineas.empty() ? std::string() : base64_encode(lineas);
-}
-
-bool decodificar_imagen(std::string_view stored, const std::string& path) {
-  const std::optional<std::string> lineas = base64_decode(stored);
-  return lineas && STR2FILE(*lineas, path);
-}
-
-bool grabar_imagen(std::string_view login, Imagen imagen, const std::string& path) {
-  const std::string texto = codificar_imagen(path);
-  if (texto.empty()) return false;
-  return db::query(
-             db::Sql("update usuarios set {}={} where usuario={} ", columna(imagen), texto, login))
-      .ok();
-}
-
-std::optional<ImagenesUsuario> leer_imagenes(std::string_view login) {
-  db::Result<db::RowSet> filas = db::query(
-      db::Sql("select imagen_usuario, imagen_firma from usuarios where usuario={} ", login));
-  if (!filas) return std::nullopt;
-  if (filas->rows.empty()) return ImagenesUsuario{};
-  const db::Row& row = filas->rows[0];
-  return ImagenesUsuario{db::rtrim(row[0].as_text()), db::rtrim(row[1].as_text())};
-}
 
 void EDITIMAGENES(std::string_view login) {
   const std::string usuario(trim(login));

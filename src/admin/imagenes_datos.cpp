@@ -1,0 +1,51 @@
+// The stored photo and signature of a user: encoding and the `usuarios` columns.
+#include "admin/imagenes.h"
+
+#include "base/files.h"
+#include "base/picture.h"
+#include "db/query.h"
+#include "db/session.h"
+
+namespace ventas::admin {
+
+namespace {
+
+db::Name columna(Imagen imagen) {
+  return db::Name(imagen == Imagen::Foto ? "imagen_usuario" : "imagen_firma");
+}
+
+std::string texto_guardado(const db::RowSet& filas, std::string_view columna) {
+  db::Result<db::Value> valor = filas.value(0, columna);
+  return valor ? db::rtrim(valor->as_text()) : std::string();
+}
+
+}  // namespace
+
+std::string codificar_imagen(const std::string& path) {
+  const std::string lineas = FILE2STR(path);
+  return lineas.empty() ? std::string() : base64_encode(lineas);
+}
+
+bool decodificar_imagen(std::string_view stored, const std::string& path) {
+  const std::optional<std::string> lineas = base64_decode(stored);
+  return lineas && STR2FILE(*lineas, path);
+}
+
+bool grabar_imagen(std::string_view login, Imagen imagen, const std::string& path) {
+  const std::string texto = codificar_imagen(path);
+  if (texto.empty()) return false;
+  return db::query(
+             db::Sql("update usuarios set {}={} where usuario={} ", columna(imagen), texto, login))
+      .ok();
+}
+
+std::optional<ImagenesUsuario> leer_imagenes(std::string_view login) {
+  db::Result<db::RowSet> filas = db::query(
+      db::Sql("select imagen_usuario, imagen_firma from usuarios where usuario={} ", login));
+  if (!filas) return std::nullopt;
+  if (filas->rows.empty()) return ImagenesUsuario{};
+  return ImagenesUsuario{texto_guardado(*filas, "imagen_usuario"),
+                         texto_guardado(*filas, "imagen_firma")};
+}
+
+}  // namespace ventas::admin
