@@ -1,5 +1,6 @@
 #include "admin/usuarios.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -147,20 +148,29 @@ void encabezado(int top, int left, int bottom, int right, bool agregar) {
   kit::say(top, left + 2, agregar ? "<Agregar>" : "<Modificar>", "+gr/n");
 }
 
-}  // namespace
-
-bool SETUSUARIO(std::string_view login, kit::LocalTable* lista) {
+// The frame of both user forms: the row (blank to add), the box down to
+// `bottom` and over to `right`, the identity fields, then `campos` from the row
+// after them; saved when the user confirms a change.
+bool editar(Formulario formulario, std::string_view login, kit::LocalTable* lista, int bottom,
+            int right, const std::function<void(kit::Gets&, FichaUsuario&, int row)>& campos) {
   std::optional<FichaUsuario> ficha = cargar_ficha(login);
   if (!ficha) return false;
   FichaUsuario& f = *ficha;
   const bool agregar = login.empty();
   kit::ScreenGuard keep;
-  encabezado(8, 22, 23, 92, agregar);
+  encabezado(8, 22, bottom, right, agregar);
   kit::Gets gets;
   std::string mascara =
       comun::ajustado(std::string(kit::decode_utf8(f.passmail).size(), '*'), kAnchoClave);
   bool clave_cambiada = false;
-  int row = campos_identidad(gets, f, agregar, mascara, clave_cambiada, 24, 92);
+  campos(gets, f, campos_identidad(gets, f, agregar, mascara, clave_cambiada, 24, right));
+  gets.show();
+  if (!confirmar_cambios(gets, clave_cambiada)) return false;
+  return guardar(formulario, f, login, lista);
+}
+
+// The short form's own fields: the purchasing role and the active flag.
+void campos_cortos(kit::Gets& gets, FichaUsuario& f, int row) {
   gets.add(row, 24, "Tipo usuario adquisiciones:", f.tipo, "9").valid([&f] {
     return f.tipo >= "0" && f.tipo <= "4";
   });
@@ -172,23 +182,10 @@ bool SETUSUARIO(std::string_view login, kit::LocalTable* lista) {
     kit::say(++row, 24, leyenda, "bg/n");
   kit::DISPLINEA(++row, 22, 92);
   campo_sn(gets, ++row, 24, "Usuario Activo (S/N):", f.activo);
-  gets.show();
-  if (!confirmar_cambios(gets, clave_cambiada)) return false;
-  return guardar(Formulario::Corto, f, login, lista);
 }
 
-bool EDIT_USUARIO(std::string_view login, kit::LocalTable* lista) {
-  std::optional<FichaUsuario> ficha = cargar_ficha(login);
-  if (!ficha) return false;
-  FichaUsuario& f = *ficha;
-  const bool agregar = login.empty();
-  kit::ScreenGuard keep;
-  encabezado(8, 22, 32, 90, agregar);
-  kit::Gets gets;
-  std::string mascara =
-      comun::ajustado(std::string(kit::decode_utf8(f.passmail).size(), '*'), kAnchoClave);
-  bool clave_cambiada = false;
-  int row = campos_identidad(gets, f, agregar, mascara, clave_cambiada, 24, 90);
+// The full form's own fields: the sales permissions and limits.
+void campos_largos(kit::Gets& gets, FichaUsuario& f, int row) {
   campo_sn(gets, row++, 24, "Permite ingresar al sistema Ventas:", f.ventas);
   kit::DISPLINEA(row++, 22, 90);
   campo_sn(gets, row++, 24, "Cambiar nivel Cond.Vtas. a clientes:", f.mod_nivel);
@@ -206,9 +203,16 @@ bool EDIT_USUARIO(std::string_view login, kit::LocalTable* lista) {
   campo_sn(gets, row++, 24, "Usuario Activo (S/N):", f.activo);
   kit::DISPLINEA(row++, 22, 90);
   campo_sn(gets, row++, 24, "Permite Administración de usuarios (S/N):", f.admin_usuarios);
-  gets.show();
-  if (!confirmar_cambios(gets, clave_cambiada)) return false;
-  return guardar(Formulario::Largo, f, login, lista);
+}
+
+}  // namespace
+
+bool SETUSUARIO(std::string_view login, kit::LocalTable* lista) {
+  return editar(Formulario::Corto, login, lista, 23, 92, campos_cortos);
+}
+
+bool EDIT_USUARIO(std::string_view login, kit::LocalTable* lista) {
+  return editar(Formulario::Largo, login, lista, 32, 90, campos_largos);
 }
 
 }  // namespace ventas::admin

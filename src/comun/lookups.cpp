@@ -56,6 +56,12 @@ std::string nombre(const db::Sql& sql, std::string_view columna, bool warn,
   return ajustado(texto(buscar(sql, columna, warn, missing)), kAnchoNombre);
 }
 
+// The description of a product of the sales or the purchases table.
+std::string descripcion_producto(std::string_view tabla, std::string_view code, bool warn) {
+  return nombre(db::Sql("select desc_prod from {} where codi_prod={}", tabla_maestra(tabla), code),
+                "desc_prod", warn, kCodigoNoExiste);
+}
+
 // The customer key as stored: number (positions 1-8), check character (10), branch.
 db::Sql condicion_cliente(std::string_view rut, std::string_view sucursal) {
   return db::Sql("numero_cl={} and digito_cl={} and sucur_cl={}", tramo(rut, 0, 8),
@@ -141,9 +147,7 @@ std::string NOMBRE_CLIENTE(std::string_view rut, std::string_view sucursal, bool
 }
 
 std::string NOMBRE_PRODUCTO(std::string_view code, bool warn) {
-  return nombre(
-      db::Sql("select desc_prod from {} where codi_prod={}", tabla_maestra("prodvtas"), code),
-      "desc_prod", warn, kCodigoNoExiste);
+  return descripcion_producto("prodvtas", code, warn);
 }
 
 std::string NOMBRE_FORMULA(std::string_view code, std::string_view formula, bool warn) {
@@ -153,9 +157,7 @@ std::string NOMBRE_FORMULA(std::string_view code, std::string_view formula, bool
 }
 
 std::string NOMBRE_INSUMO(std::string_view code, bool warn) {
-  return nombre(
-      db::Sql("select desc_prod from {} where codi_prod={}", tabla_maestra("prodcmp"), code),
-      "desc_prod", warn, kCodigoNoExiste);
+  return descripcion_producto("prodcmp", code, warn);
 }
 
 std::string NOMBRE_PROVEEDOR(std::string_view code, bool warn) {

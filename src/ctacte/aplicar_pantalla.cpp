@@ -20,7 +20,6 @@ namespace ventas::ctacte {
 namespace {
 
 constexpr char kImporte[] = "@E 99,999,999,999";
-constexpr char kColores[] = "w/b,+w/r,,,+w/b";
 constexpr char kResaltado[] = "+w/b";
 constexpr char kPlano[] = "w/b";
 constexpr char kCabecera[] = "Emisión    Documento      Número        Importe";
@@ -209,32 +208,22 @@ class PantallaAplicar {
 }  // namespace
 
 void CTACTE::MenuAplicarDocum(std::string_view rut, std::string_view sucursal, Date fecha) {
-  kit::ScreenGuard guarda;
-  const kit::ColourSet anterior = kit::set_colour(kColores);
-  kit::BOX(12, 35, 14, 62);
-  kit::say(13, 37, "Buscando documentos...");
-  kit::console().refresh();
-  db::Result<std::vector<DocumentoAbierto>> abiertos = documentos_abiertos(rut, sucursal);
-  kit::clear_area({2, 0, kit::MAXROW(), kit::MAXCOL()});
-  if (abiertos) {
-    PantallaAplicar(*this, std::string(rut), std::string(sucursal),
-                    fecha.empty() ? kit::console().clock().today() : fecha,
-                    AplicacionEnCurso(*abiertos))
-        .correr();
-  } else {
-    kit::MSGBOX2("ERROR: No se pueden obtener datos de Cta.Cte.");
-  }
-  kit::console().screen().set_colours(anterior);
+  detail::con_documentos_abiertos(
+      *this, rut, sucursal, "ERROR: No se pueden obtener datos de Cta.Cte.",
+      [&](const std::vector<DocumentoAbierto>& abiertos) {
+        PantallaAplicar(*this, std::string(rut), std::string(sucursal),
+                        fecha.empty() ? kit::console().clock().today() : fecha,
+                        AplicacionEnCurso(abiertos))
+            .correr();
+      });
 }
 
 void CTACTE_CLI::PantallaAplicarDocum() {
-  detail::por_contraparte(*this, [this](const std::string& rut, const std::string& sucursal,
-                                        Date fecha) { MenuAplicarDocum(rut, sucursal, fecha); });
+  detail::por_contraparte(*this, &CTACTE::MenuAplicarDocum);
 }
 
 void CTACTE_PRO::PantallaAplicarDocum() {
-  detail::por_contraparte(*this, [this](const std::string& rut, const std::string& sucursal,
-                                        Date fecha) { MenuAplicarDocum(rut, sucursal, fecha); });
+  detail::por_contraparte(*this, &CTACTE::MenuAplicarDocum);
 }
 
 }  // namespace ventas::ctacte

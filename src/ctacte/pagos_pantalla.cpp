@@ -23,7 +23,6 @@ namespace ventas::ctacte {
 namespace {
 
 constexpr char kImporte[] = "@E 99,999,999,999";
-constexpr char kColores[] = "w/b,+w/r,,,+w/b";
 constexpr char kResaltado[] = "+w/b";
 constexpr char kPlano[] = "w/b";
 constexpr char kCabecera[] = "Emisión    Vencim     Documento      Número        Importe";
@@ -372,31 +371,21 @@ class PantallaPago {
 
 void CTACTE::IngresarPago(std::string_view rut, std::string_view sucursal, Date fecha) {
   const Date hoy = kit::console().clock().today();
-  kit::ScreenGuard guarda;
-  const kit::ColourSet anterior = kit::set_colour(kColores);
-  kit::BOX(12, 35, 14, 62);
-  kit::say(13, 37, "Buscando documentos...");
-  kit::console().refresh();
-  db::Result<std::vector<DocumentoAbierto>> abiertos = documentos_abiertos(rut, sucursal);
-  kit::clear_area({2, 0, kit::MAXROW(), kit::MAXCOL()});
-  if (abiertos) {
-    PantallaPago(*this, std::string(rut), std::string(sucursal),
-                 PagoEnCurso(*abiertos, fecha.empty() ? hoy : fecha, hoy))
-        .correr();
-  } else {
-    kit::MSGBOX2("ERROR: No se pueden obtener saldos");
-  }
-  kit::console().screen().set_colours(anterior);
+  detail::con_documentos_abiertos(*this, rut, sucursal, "ERROR: No se pueden obtener saldos",
+                                  [&](const std::vector<DocumentoAbierto>& abiertos) {
+                                    PantallaPago(
+                                        *this, std::string(rut), std::string(sucursal),
+                                        PagoEnCurso(abiertos, fecha.empty() ? hoy : fecha, hoy))
+                                        .correr();
+                                  });
 }
 
 void CTACTE_CLI::PantallaIngresarPagos() {
-  detail::por_contraparte(*this, [this](const std::string& rut, const std::string& sucursal,
-                                        Date fecha) { IngresarPago(rut, sucursal, fecha); });
+  detail::por_contraparte(*this, &CTACTE::IngresarPago);
 }
 
 void CTACTE_PRO::PantallaIngresarPagos() {
-  detail::por_contraparte(*this, [this](const std::string& rut, const std::string& sucursal,
-                                        Date fecha) { IngresarPago(rut, sucursal, fecha); });
+  detail::por_contraparte(*this, &CTACTE::IngresarPago);
 }
 
 }  // namespace ventas::ctacte

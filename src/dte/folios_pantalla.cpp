@@ -1,6 +1,7 @@
 // The folio register's windows: the register with its grid, the registration
 // form, the folio annulment form, the log, and the check's message box.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/clock.h"
@@ -60,6 +61,15 @@ kit::Button& boton(kit::Form& form, const char* nombre, const char* texto, kit::
   return b;
 }
 
+// The document type chosen at the top of the registration and annulment forms.
+void eleccion_documento(kit::Form& form, const std::vector<TipoFolio>& tipos,
+                        kit::Action al_cambiar) {
+  etiqueta(form, "lbl_documento", "Documento", {15, 15, 100, 20});
+  auto& combo = form.add<kit::ComboBox>("cmb_documento", {120, 15, 200, 22});
+  combo.set_items(nombres(tipos));
+  combo.on_change = std::move(al_cambiar);
+}
+
 // Today as the program's clock has it (the virtual one in a scripted run).
 Date hoy() {
   return kit::has_console() ? kit::console().clock().today() : real_clock().today();
@@ -88,10 +98,7 @@ class EdicionTimbraje {
 
  private:
   void armar() {
-    etiqueta(form_, "lbl_documento", "Documento", {15, 15, 100, 20});
-    auto& combo = form_.add<kit::ComboBox>("cmb_documento", {120, 15, 200, 22});
-    combo.set_items(nombres(tipos_));
-    combo.on_change = [this] { elegir_tipo(); };
+    eleccion_documento(form_, tipos_, [this] { elegir_tipo(); });
     etiqueta(form_, "lbl_timbraje", "Timbraje", {15, 50, 100, 20});
     form_.add<kit::DatePicker>("dpk_timbraje", {120, 50, 120, 22}).set_value(hoy());
     auto& vence = form_.add<kit::CheckBox>("chk_vencimiento", {15, 85, 250, 20});
@@ -220,10 +227,7 @@ class AnulacionForm {
 
  private:
   void armar() {
-    etiqueta(form_, "lbl_documento", "Documento", {15, 15, 100, 20});
-    auto& combo = form_.add<kit::ComboBox>("cmb_documento", {120, 15, 200, 22});
-    combo.set_items(nombres(tipos_));
-    combo.on_change = [this] { elegir_tipo(); };
+    eleccion_documento(form_, tipos_, [this] { elegir_tipo(); });
     etiqueta(form_, "lbl_limite", "", {120, 40, 200, 20}).foreground = kAzul;
     etiqueta(form_, "lbl_folio_ini", "Folio Inicial", {15, 70, 100, 20});
     numero(form_, "txt_folio_ini", kPictureFolio, {120, 70, 120, 22});

@@ -1,6 +1,7 @@
 #include "emision/guardar.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <tuple>
 
@@ -424,29 +425,43 @@ db::Error error_de(const db::TransactionFailure& falla, const std::string& mensa
                    falla.error};
 }
 
-}  // namespace
-
-db::Result<Resultado> grabar_documento(DocumentoVenta& documento, AccionDocumento accion,
-                                       const Respuestas& respuestas) {
+// Runs `pasos` as one transaction: false rolls it back. The steps name in
+// `mensaje` what they are doing, so that a rollback reports the step that failed.
+db::Result<bool> en_una_transaccion(
+    const std::function<bool(db::Transaction&, std::string& mensaje)>& pasos) {
   db::Server* server = servidor();
   if (!server) return sin_conexion();
-  std::optional<Resultado> hecho;
   std::string mensaje;
   db::TransactionFailure falla_tx;
   const bool ok = db::run_transaction(
       *server,
       [&](db::Transaction& tx) {
-        Grabacion g(tx, documento, accion, respuestas);
-        if (!g.correr()) {
-          mensaje = g.mensaje;
-          return db::Outcome::Rollback;
-        }
+        if (!pasos(tx, mensaje)) return db::Outcome::Rollback;
         mensaje.clear();
-        hecho = std::move(g.resultado);
         return db::Outcome::Commit;
       },
       &falla_tx);
-  if (!ok || !hecho) return error_de(falla_tx, mensaje);
+  if (!ok) return error_de(falla_tx, mensaje);
+  return true;
+}
+
+}  // namespace
+
+db::Result<Resultado> grabar_documento(DocumentoVenta& documento, AccionDocumento accion,
+                                       const Respuestas& respuestas) {
+  std::optional<Resultado> hecho;
+  const db::Result<bool> grabado =
+      en_una_transaccion([&](db::Transaction& tx, std::string& mensaje) {
+        Grabacion g(tx, documento, accion, respuestas);
+        if (!g.correr()) {
+          mensaje = g.mensaje;
+          return false;
+        }
+        hecho = std::move(g.resultado);
+        return true;
+      });
+  if (!grabado) return grabado.error();
+  if (!hecho) return error_de({}, {});
   documento.cabecera.n_registro = hecho->n_registro;
   documento.cabecera.n_docum = hecho->n_docum;
   documento.totales = documentos::calcular_totales(documento);
@@ -454,65 +469,40 @@ db::Result<Resultado> grabar_documento(DocumentoVenta& documento, AccionDocument
 }
 
 db::Result<bool> grabar_cambios(const DocumentoVenta& documento) {
-  db::Server* server = servidor();
-  if (!server) return sin_conexion();
   const CabeceraDocumento& c = documento.cabecera;
   const bool sin_lineas = documentos::clase_documento(c.t_docum, c.c_subtipo)
                               .value_or(documentos::ClaseDocumento{})
                               .factura_guias;
-  std::string mensaje;
-  db::TransactionFailure falla_tx;
-  const bool ok = db::run_transaction(
-      *server,
-      [&](db::Transaction& tx) {
-        // Nothing may differ from the stored row, so the check counts the row itself.
-        db::Result<db::RowSet> fila = db::query(
-            tx, Sql("select n_registro from ctacte_doc_cli where n_registro={} and c_estado='1' "
-                    "for update",
-                    c.n_registro));
-        mensaje = kErrorEstado;
-        if (!fila || fila->rows.size() != 1) return db::Outcome::Rollback;
-        mensaje = kErrorGrabar;
-        if (!tx.execute(
-                Sql("update ctacte_doc_cli set ") + campos_comunes(documento) +
-                Sql(", c_estado=c_estado where n_registro={} and c_estado='1'", c.n_registro)))
-          return db::Outcome::Rollback;
-        mensaje = kErrorLineas;
-        if (!tx.execute(Sql("delete from ctacte_itm_cli where n_interno={}", c.n_registro)))
-          return db::Outcome::Rollback;
-        if (!sin_lineas && !insertar_lineas(tx, c.n_registro, documento))
-          return db::Outcome::Rollback;
-        mensaje.clear();
-        return db::Outcome::Commit;
-      },
-      &falla_tx);
-  if (!ok) return error_de(falla_tx, mensaje);
-  return true;
+  return en_una_transaccion([&](db::Transaction& tx, std::string& mensaje) {
+    // Nothing may differ from the stored row, so the check counts the row itself.
+    db::Result<db::RowSet> fila = db::query(
+        tx, Sql("select n_registro from ctacte_doc_cli where n_registro={} and c_estado='1' "
+                "for update",
+                c.n_registro));
+    mensaje = kErrorEstado;
+    if (!fila || fila->rows.size() != 1) return false;
+    mensaje = kErrorGrabar;
+    if (!tx.execute(Sql("update ctacte_doc_cli set ") + campos_comunes(documento) +
+                    Sql(", c_estado=c_estado where n_registro={} and c_estado='1'", c.n_registro)))
+      return false;
+    mensaje = kErrorLineas;
+    if (!tx.execute(Sql("delete from ctacte_itm_cli where n_interno={}", c.n_registro)))
+      return false;
+    return sin_lineas || insertar_lineas(tx, c.n_registro, documento);
+  });
 }
 
 db::Result<bool> eliminar_pendiente(const DocumentoVenta& documento) {
-  db::Server* server = servidor();
-  if (!server) return sin_conexion();
   const std::int64_t id = documento.cabecera.n_registro;
-  std::string mensaje;
-  db::TransactionFailure falla_tx;
-  const bool ok = db::run_transaction(
-      *server,
-      [&](db::Transaction& tx) {
-        std::optional<std::uint64_t> filas = filas_cambiadas(
-            tx, Sql("delete from ctacte_doc_cli where n_registro={} and c_estado='1'", id));
-        mensaje = filas ? kErrorEstado : kErrorGrabar;
-        if (filas != 1u) return db::Outcome::Rollback;
-        mensaje = kErrorGrabar;
-        if (!tx.execute(Sql("delete from ctacte_itm_cli where n_interno={}", id)) ||
-            !tx.execute(Sql("delete from ctacte_pag_cli_temp where n_registro={}", id)))
-          return db::Outcome::Rollback;
-        mensaje.clear();
-        return db::Outcome::Commit;
-      },
-      &falla_tx);
-  if (!ok) return error_de(falla_tx, mensaje);
-  return true;
+  return en_una_transaccion([&](db::Transaction& tx, std::string& mensaje) {
+    std::optional<std::uint64_t> filas = filas_cambiadas(
+        tx, Sql("delete from ctacte_doc_cli where n_registro={} and c_estado='1'", id));
+    mensaje = filas ? kErrorEstado : kErrorGrabar;
+    if (filas != 1u) return false;
+    mensaje = kErrorGrabar;
+    return tx.execute(Sql("delete from ctacte_itm_cli where n_interno={}", id)) &&
+           tx.execute(Sql("delete from ctacte_pag_cli_temp where n_registro={}", id));
+  });
 }
 
 db::Result<bool> CONTROLAPREPAGOS(const DocumentoVenta& documento) {

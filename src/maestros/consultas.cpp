@@ -44,10 +44,15 @@ bool existe(bool found, std::string_view ya_existe, std::string_view no_existe, 
   return found;
 }
 
-// A pick list of codes and what shows for each; the chosen code is typed into
-// the calling field.
-void elegir_codigo(const std::vector<std::string>& codigos, const std::vector<std::string>& textos,
-                   std::string_view actual, kit::Rect caja, std::string_view colores) {
+// A pick list of the options' texts; the chosen code is typed into the calling
+// field. A list that cannot be read offers no codes.
+void elegir_codigo(const db::Result<std::vector<Opcion>>& opciones, std::string_view actual,
+                   kit::Rect caja, std::string_view colores) {
+  std::vector<std::string> codigos, textos;
+  for (const Opcion& o : opciones ? *opciones : std::vector<Opcion>()) {
+    codigos.push_back(o.codigo);
+    textos.push_back(o.texto);
+  }
   kit::ScreenGuard keep;
   kit::BOX(caja.top, caja.left, caja.bottom, caja.right, colores);
   kit::set_colour(colores);
@@ -109,26 +114,13 @@ bool CUMPLECONDVTA(std::string_view rut, std::string_view sucursal, std::string_
   return mensaje.empty() || kit::CONFIRMA(mensaje + "  << Desea continuar >>");
 }
 
-// A list that cannot be read offers no codes.
 bool AYUDAVENDEDOR(std::string_view actual) {
-  std::vector<std::string> codigos, nombres;
-  db::Result<std::vector<Opcion>> lista = vendedores();
-  for (const Opcion& o : lista ? *lista : std::vector<Opcion>()) {
-    codigos.push_back(o.codigo);
-    nombres.push_back(o.texto);
-  }
-  elegir_codigo(codigos, nombres, actual, {5, 15, 25, 36}, "w/bg,+gr/n");
+  elegir_codigo(vendedores(), actual, {5, 15, 25, 36}, "w/bg,+gr/n");
   return true;
 }
 
 bool AYUDACONDVTA(std::string_view actual) {
-  std::vector<std::string> codigos, descripciones;
-  db::Result<std::vector<Opcion>> condiciones = condiciones_activas();
-  for (const Opcion& o : condiciones ? *condiciones : std::vector<Opcion>()) {
-    codigos.push_back(o.codigo);
-    descripciones.push_back(o.texto);
-  }
-  elegir_codigo(codigos, descripciones, actual, {5, 48, 33, 73}, "w/bg,+gr/n,,,8/bg");
+  elegir_codigo(condiciones_activas(), actual, {5, 48, 33, 73}, "w/bg,+gr/n,,,8/bg");
   return true;
 }
 

@@ -204,6 +204,30 @@ db::Sql movimiento_ajuste(std::string_view code, int bodega, Decimal cantidad, D
       fecha, code, cantidad, bodega, comun::sesion().cod_usuario);
 }
 
+// Both product tables: the description and accounting columns first, then the
+// ones of each table, then the flags.
+db::Table<RegistroProducto> tabla_producto(std::string nombre,
+                                           std::vector<db::ColumnOf<RegistroProducto>> propias) {
+  using R = RegistroProducto;
+  std::vector<db::ColumnOf<R>> columnas{
+      db::column("desc_prod", &R::descripcion, 50),
+      db::column("unid_med", &R::unidad, 3),
+      db::column("cuenta", &R::cuenta, 10),
+      db::column("moneda", &R::moneda, 10),
+      db::column("cod_impuesto_esp", &R::impuesto, 10),
+  };
+  columnas.insert(columnas.end(), propias.begin(), propias.end());
+  const std::vector<db::ColumnOf<R>> banderas{
+      db::column("tipo_articulo", &R::tipo, 1),
+      db::column("l_activo", &R::activo),
+      db::column("l_ctrl_stk", &R::ctrl_stk),
+      db::column("ignorar_impuesto_vta", &R::ignorar_impuesto_vta),
+      db::column("ignorar_impuesto_cpa", &R::ignorar_impuesto_cpa),
+  };
+  columnas.insert(columnas.end(), banderas.begin(), banderas.end());
+  return db::Table<R>(std::move(nombre), std::move(columnas));
+}
+
 }  // namespace
 
 std::string detail::con_ceros(long numero, std::size_t ancho) {
@@ -213,44 +237,18 @@ std::string detail::con_ceros(long numero, std::size_t ancho) {
 
 const db::Table<RegistroProducto>& detail::tabla_prodvtas() {
   using R = RegistroProducto;
-  static const db::Table<RegistroProducto> tabla{
-      "prodvtas",
-      {
-          db::column("desc_prod", &R::descripcion, 50),
-          db::column("unid_med", &R::unidad, 3),
-          db::column("cuenta", &R::cuenta, 10),
-          db::column("moneda", &R::moneda, 10),
-          db::column("cod_impuesto_esp", &R::impuesto, 10),
-          db::column("costo_cst", &R::costo, 15, 4),
-          db::column("prec_vta", &R::precio, 15, 4),
-          db::column("stock_min", &R::stock_min, 15, 4),
-          db::column("stock_max", &R::stock_max, 15, 4),
-          db::column("tipo_articulo", &R::tipo, 1),
-          db::column("l_activo", &R::activo),
-          db::column("l_ctrl_stk", &R::ctrl_stk),
-          db::column("ignorar_impuesto_vta", &R::ignorar_impuesto_vta),
-          db::column("ignorar_impuesto_cpa", &R::ignorar_impuesto_cpa),
-      }};
+  static const db::Table<RegistroProducto> tabla =
+      tabla_producto("prodvtas", {db::column("costo_cst", &R::costo, 15, 4),
+                                  db::column("prec_vta", &R::precio, 15, 4),
+                                  db::column("stock_min", &R::stock_min, 15, 4),
+                                  db::column("stock_max", &R::stock_max, 15, 4)});
   return tabla;
 }
 
 const db::Table<RegistroProducto>& detail::tabla_prodcmp() {
   using R = RegistroProducto;
-  static const db::Table<RegistroProducto> tabla{
-      "prodcmp",
-      {
-          db::column("desc_prod", &R::descripcion, 50),
-          db::column("unid_med", &R::unidad, 3),
-          db::column("cuenta", &R::cuenta, 10),
-          db::column("moneda", &R::moneda, 10),
-          db::column("cod_impuesto_esp", &R::impuesto, 10),
-          db::column("prec_comp", &R::precio_compra, 20),
-          db::column("tipo_articulo", &R::tipo, 1),
-          db::column("l_activo", &R::activo),
-          db::column("l_ctrl_stk", &R::ctrl_stk),
-          db::column("ignorar_impuesto_vta", &R::ignorar_impuesto_vta),
-          db::column("ignorar_impuesto_cpa", &R::ignorar_impuesto_cpa),
-      }};
+  static const db::Table<RegistroProducto> tabla =
+      tabla_producto("prodcmp", {db::column("prec_comp", &R::precio_compra, 20)});
   return tabla;
 }
 

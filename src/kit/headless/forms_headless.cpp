@@ -4,6 +4,8 @@
 #include <charconv>
 #include <sstream>
 
+#include "kit/modal_attachment.h"
+
 namespace ventas::kit {
 
 namespace {
@@ -364,14 +366,7 @@ std::optional<WindowBlock> HeadlessWindows::take_block(const Form& form) {
 
 void HeadlessWindows::run_modal(Form& form) {
   ModalView view;
-  struct Detach {
-    Form& form;
-    ~Detach() {
-      form.closed();
-      form.attach(nullptr);
-    }
-  } detach{form};
-  form.attach(&view);
+  const ModalAttachment attached(form, view);
   record_open(form);
   if (!form.transcript_kind.empty()) backend_.shown(form.transcript_kind, form.transcript_text);
   form.opened();

@@ -11,6 +11,7 @@
 #include "kit/grid_export.h"
 #include "kit/qt/cell_painter.h"
 #include "kit/qt/console_window.h"
+#include "kit/qt/offscreen_app.h"
 #include "kit/qt/qt_report.h"
 
 namespace ventas::kit {
@@ -47,14 +48,7 @@ std::unique_ptr<Backend> make_qt_backend() {
 
 bool render_screen_png(const Screen& screen, const std::filesystem::path& path, int width,
                        int height) {
-  // Fonts need an application object; a test or tool may not have one yet.
-  std::unique_ptr<QGuiApplication> application;
-  if (!QCoreApplication::instance()) {
-    static int argc = 1;
-    static char name[] = "ventas";
-    static char* argv[] = {name, nullptr};
-    application = std::make_unique<QGuiApplication>(argc, argv);
-  }
+  const std::unique_ptr<QGuiApplication> application = qt::application_for_fonts();
   QImage image(width, height, QImage::Format_RGB32);
   QPainter painter(&image);
   qt::paint_cells(painter, screen, image.size(), kWholeScreen, true);

@@ -27,6 +27,7 @@
 #include <functional>
 #include <map>
 
+#include "kit/modal_attachment.h"
 #include "kit/qt/key_map.h"
 
 namespace ventas::kit::qt {
@@ -537,14 +538,7 @@ class QtWindows final : public WindowBackend {
   void run_modal(Form& form) override {
     FormDialog dialog(form, QApplication::activeWindow());
     dialog.setModal(true);
-    form.attach(&dialog.view());
-    struct Detach {
-      Form& form;
-      ~Detach() {
-        form.closed();
-        form.attach(nullptr);
-      }
-    } detach{form};
+    const ModalAttachment attached(form, dialog.view());
     dialog.show();
     snapshot(form, dialog);
     form.opened();

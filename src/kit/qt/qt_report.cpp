@@ -13,6 +13,7 @@
 #include <QPrinter>
 
 #include "base/notify.h"
+#include "kit/qt/offscreen_app.h"
 
 namespace ventas::kit {
 
@@ -153,14 +154,7 @@ std::unique_ptr<ReportBackend> make_qt_reports() {
 
 bool write_report_pdf(const Report& report, std::string_view title,
                       const std::filesystem::path& file) {
-  // Fonts need an application object; a tool or test may not have one yet.
-  std::unique_ptr<QGuiApplication> application;
-  if (!QCoreApplication::instance()) {
-    static int argc = 1;
-    static char name[] = "ventas";
-    static char* argv[] = {name, nullptr};
-    application = std::make_unique<QGuiApplication>(argc, argv);
-  }
+  const std::unique_ptr<QGuiApplication> application = qt::application_for_fonts();
   QPdfWriter writer(QString::fromStdString(file.string()));
   writer.setPageLayout(page_layout(report.setup));
   writer.setTitle(qs(title));
