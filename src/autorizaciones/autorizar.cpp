@@ -25,6 +25,7 @@ constexpr char kFin[] = "\r\n";
 const Decimal kSinLimite(-1);
 
 using comun::bandera;
+using comun::fecha;
 using comun::numero;
 using comun::texto_recortado;
 
@@ -264,11 +265,9 @@ db::Result<std::vector<ValorTomado>> valores_pendientes(std::int64_t n_registro)
   if (!filas) return filas.error();
   std::vector<ValorTomado> valores;
   for (std::size_t i = 0; i < filas->rows.size(); ++i) {
-    db::Result<db::Value> fecha = filas->value(i, "f_cheque");
     valores.push_back({numero(*filas, i, "n_importe"), texto_recortado(*filas, i, "t_valor"),
                        texto_recortado(*filas, i, "d_banco"),
-                       texto_recortado(*filas, i, "n_cheque"),
-                       fecha && !fecha->is_null() ? fecha->as_date() : Date(),
+                       texto_recortado(*filas, i, "n_cheque"), fecha(*filas, i, "f_cheque"),
                        numero(*filas, i, "n_prepago").to_int()});
   }
   return valores;
@@ -332,8 +331,7 @@ db::Result<std::vector<SolicitudPendiente>> solicitudes_pendientes() {
     SolicitudPendiente s;
     s.n_solicitud = numero(*filas, i, "n_solicitud").to_int();
     s.n_registro = numero(*filas, i, "n_registro").to_int();
-    db::Result<db::Value> fecha = filas->value(i, "fecha");
-    s.fecha = fecha && !fecha->is_null() ? fecha->as_date() : Date();
+    s.fecha = fecha(*filas, i, "fecha");
     s.hora = texto_recortado(*filas, i, "hora");
     s.usuario = texto_recortado(*filas, i, "usuario");
     s.asunto = texto_recortado(*filas, i, "asunto");

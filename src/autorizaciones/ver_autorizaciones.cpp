@@ -44,15 +44,12 @@ db::Result<std::vector<Autorizacion>> buscar_autorizaciones(const BusquedaAutori
   std::vector<Autorizacion> lista;
   for (std::size_t i = 0; i < filas->rows.size(); ++i) {
     Autorizacion a;
-    db::Result<db::Value> n = filas->value(i, "n_autorizacion");
-    db::Result<db::Value> fecha = filas->value(i, "fecha");
-    db::Result<db::Value> docum = filas->value(i, "n_docum");
-    a.n_autorizacion = n ? n->as_decimal().to_int() : 0;
-    a.fecha = fecha && !fecha->is_null() ? fecha->as_date() : Date();
+    a.n_autorizacion = comun::entero(*filas, i, "n_autorizacion");
+    a.fecha = comun::fecha(*filas, i, "fecha");
     a.hora = texto_recortado(*filas, i, "hora");
     a.usuario = texto_recortado(*filas, i, "usuario");
     a.t_docum = texto_recortado(*filas, i, "t_docum");
-    a.n_docum = docum ? docum->as_decimal().to_int() : 0;
+    a.n_docum = comun::entero(*filas, i, "n_docum");
     a.rut = texto_recortado(*filas, i, "rut");
     a.sucursal = texto_recortado(*filas, i, "sucursal");
     a.nombre_cli = texto_recortado(*filas, i, "nombre_cli");

@@ -136,13 +136,12 @@ db::Result<SituacionDocumento> leer_situacion(const DocumentoVenta& documento) {
   db::Result<db::Value> estado = filas->value(0, "c_estado");
   if (!estado) return estado.error();
   if (!estado->is_null()) situacion.estado = comun::texto(*estado);
-  // The flags as the record layer reads exists(): a number, or a logical.
+  // exists() reads as a number or a logical; a missing column is the error.
   for (auto [columna, marca] : {std::pair{"solicitud", &situacion.solicitud},
                                 std::pair{"autorizado", &situacion.autorizado}}) {
     db::Result<db::Value> valor = filas->value(0, columna);
     if (!valor) return valor.error();
-    *marca = valor->kind() == db::Value::Kind::Logical ? valor->as_bool()
-                                                       : !valor->as_decimal().is_zero();
+    *marca = comun::logico(*valor);
   }
   return situacion;
 }
@@ -200,10 +199,9 @@ db::Result<std::vector<PendienteDespacho>> pendientes_de_despacho(std::string_vi
   if (!filas) return filas.error();
   std::vector<PendienteDespacho> pendientes;
   for (std::size_t i = 0; i < filas->rows.size(); ++i) {
-    db::Result<db::Value> fecha = filas->value(i, "f_emision");
     LineaDocumento linea = linea_leida(*filas, i);
     linea.n_registro_origen = comun::entero(*filas, i, "n_registro_origen");
-    pendientes.push_back({std::move(linea), fecha ? fecha->as_date() : Date(),
+    pendientes.push_back({std::move(linea), comun::fecha(*filas, i, "f_emision"),
                           comun::entero(*filas, i, "n_docum"),
                           comun::numero(*filas, i, "cantidad")});
   }
@@ -423,8 +421,7 @@ db::Result<DocumentoReferido> controlar_referencia(std::string_view t_docum, std
     referido.control = ControlReferencia::Duplicado;
     return referido;
   }
-  db::Result<db::Value> fecha = filas->value(0, "f_emision");
-  referido.f_emision = fecha ? fecha->as_date() : Date();
+  referido.f_emision = comun::fecha(*filas, 0, "f_emision");
   if (comun::texto_recortado(*filas, 0, "c_estado") != estado::kConfirmado) {
     referido.control = ControlReferencia::NoActivo;
     return referido;
