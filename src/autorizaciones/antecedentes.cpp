@@ -6,9 +6,9 @@
 #include <map>
 #include <utility>
 
-#include "autorizaciones/internal/celdas.h"
 #include "autorizaciones/pago_factura.h"
 #include "base/text.h"
+#include "comun/celdas.h"
 #include "comun/consulta.h"
 #include "ctacte/ctacte.h"
 #include "db/query.h"
@@ -21,10 +21,10 @@ namespace {
 using comun::tabla_maestra;
 using db::Sql;
 
-using internal::bandera;
-using internal::cadena;
-using internal::fecha;
-using internal::numero;
+using comun::bandera;
+using comun::fecha;
+using comun::numero;
+using comun::texto_recortado;
 
 db::Result<CondicionVenta> leer_condicion(std::string_view codigo) {
   db::Result<db::RowSet> filas =
@@ -32,8 +32,8 @@ db::Result<CondicionVenta> leer_condicion(std::string_view codigo) {
                     "from condvtas where c_condvta={}",
                     codigo));
   if (!filas || filas->rows.size() != 1) return db::Error{0, kErrorCondicion};
-  return CondicionVenta{cadena(*filas, 0, "c_condvta"),
-                        cadena(*filas, 0, "c_descrip"),
+  return CondicionVenta{texto_recortado(*filas, 0, "c_condvta"),
+                        texto_recortado(*filas, 0, "c_descrip"),
                         static_cast<int>(numero(*filas, 0, "n_dias").to_int()),
                         static_cast<int>(numero(*filas, 0, "n_nivel").to_int()),
                         bandera(*filas, 0, "l_pago"),
@@ -58,8 +58,8 @@ db::Result<bool> leer_cliente(const DocumentoVenta& documento, Antecedentes& a) 
     a.limite_credito = numero(*filas, 0, "lim_credit");
   }
   for (std::size_t i = 0; i < filas->rows.size(); ++i) {
-    if (cadena(*filas, i, "sucur_cl") != trim(documento.cabecera.sucursal)) continue;
-    a.nombre_cliente = cadena(*filas, i, "nombre_cl");
+    if (texto_recortado(*filas, i, "sucur_cl") != trim(documento.cabecera.sucursal)) continue;
+    a.nombre_cliente = texto_recortado(*filas, i, "nombre_cl");
     a.margen_minimo = numero(*filas, i, "margen_min");
     a.margen_maximo = numero(*filas, i, "margen_max");
     return true;
@@ -113,8 +113,8 @@ db::Result<std::vector<std::optional<CostoLinea>>> leer_costos(const DocumentoVe
   if (!filas) return filas.error();
   std::map<std::pair<std::string, std::string>, CostoLinea> leidos;
   for (std::size_t i = 0; i < filas->rows.size(); ++i) {
-    leidos[{cadena(*filas, i, "codi_prod"), cadena(*filas, i, "codi_form")}] =
-        CostoLinea{cadena(*filas, i, "desc_prod"), numero(*filas, i, "costo_cst")};
+    leidos[{texto_recortado(*filas, i, "codi_prod"), texto_recortado(*filas, i, "codi_form")}] =
+        CostoLinea{texto_recortado(*filas, i, "desc_prod"), numero(*filas, i, "costo_cst")};
   }
   for (std::size_t i = 0; i < documento.lineas.size(); ++i) {
     const documentos::LineaDocumento& linea = documento.lineas[i];
@@ -166,9 +166,10 @@ db::Result<std::vector<Prepago>> prepagos_cliente(std::string_view rut, std::str
   std::vector<Prepago> prepagos;
   for (std::size_t i = 0; i < filas->rows.size(); ++i) {
     const std::int64_t n = numero(*filas, i, "n_docum").to_int();
-    prepagos.push_back({n, fecha(*filas, i, "f_emision"), cadena(*filas, i, "t_valor"),
-                        cadena(*filas, i, "d_banco"), cadena(*filas, i, "n_cheque"),
-                        fecha(*filas, i, "f_cheque"), saldos.count(n) ? saldos[n] : Decimal(0)});
+    prepagos.push_back({n, fecha(*filas, i, "f_emision"), texto_recortado(*filas, i, "t_valor"),
+                        texto_recortado(*filas, i, "d_banco"),
+                        texto_recortado(*filas, i, "n_cheque"), fecha(*filas, i, "f_cheque"),
+                        saldos.count(n) ? saldos[n] : Decimal(0)});
   }
   return prepagos;
 }

@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
-#include "autorizaciones/internal/celdas.h"
 #include "base/text.h"
 #include "base/utf8.h"
+#include "comun/celdas.h"
 #include "comun/consulta.h"
 #include "comun/mail.h"
 #include "ctacte/ctacte.h"
@@ -24,9 +24,10 @@ using db::Sql;
 constexpr char kFin[] = "\r\n";
 const Decimal kSinLimite(-1);
 
-using internal::bandera;
-using internal::cadena;
-using internal::numero;
+using comun::bandera;
+using comun::fecha;
+using comun::numero;
+using comun::texto_recortado;
 
 std::string izquierda(std::string_view texto, std::size_t ancho) {
   const std::u32string letras = decode_utf8(texto);
@@ -47,7 +48,7 @@ db::Result<std::vector<Autorizador>> leer_autorizadores(const Sql& filtro) {
   std::vector<Autorizador> lista;
   for (std::size_t i = 0; i < filas->rows.size(); ++i) {
     lista.push_back(
-        {cadena(*filas, i, "usuario"), cadena(*filas, i, "nombre"),
+        {texto_recortado(*filas, i, "usuario"), texto_recortado(*filas, i, "nombre"),
          numero(*filas, i, "max_credito_otorgable"), numero(*filas, i, "nivel_condvta_otorgable"),
          numero(*filas, i, "acc_plazo_vencido"), bandera(*filas, i, "acc_autoriza_free_margen")});
   }
@@ -190,7 +191,7 @@ db::Result<std::vector<std::string>> correos_aviso() {
   if (!filas) return filas.error();
   std::vector<std::string> correos;
   for (std::size_t i = 0; i < filas->rows.size(); ++i) {
-    std::string correo = cadena(*filas, i, "mail");
+    std::string correo = texto_recortado(*filas, i, "mail");
     if (!correo.empty()) correos.push_back(std::move(correo));
   }
   return correos;
@@ -264,10 +265,9 @@ db::Result<std::vector<ValorTomado>> valores_pendientes(std::int64_t n_registro)
   if (!filas) return filas.error();
   std::vector<ValorTomado> valores;
   for (std::size_t i = 0; i < filas->rows.size(); ++i) {
-    db::Result<db::Value> fecha = filas->value(i, "f_cheque");
-    valores.push_back({numero(*filas, i, "n_importe"), cadena(*filas, i, "t_valor"),
-                       cadena(*filas, i, "d_banco"), cadena(*filas, i, "n_cheque"),
-                       fecha && !fecha->is_null() ? fecha->as_date() : Date(),
+    valores.push_back({numero(*filas, i, "n_importe"), texto_recortado(*filas, i, "t_valor"),
+                       texto_recortado(*filas, i, "d_banco"),
+                       texto_recortado(*filas, i, "n_cheque"), fecha(*filas, i, "f_cheque"),
                        numero(*filas, i, "n_prepago").to_int()});
   }
   return valores;
@@ -287,7 +287,8 @@ db::Result<EstadoSolicitud> estado_solicitud(std::int64_t n_solicitud) {
                     n_solicitud));
   if (!filas) return filas.error();
   if (filas->rows.empty()) return EstadoSolicitud{};
-  return EstadoSolicitud{true, cadena(*filas, 0, "c_estado"), cadena(*filas, 0, "usuario_aprueba")};
+  return EstadoSolicitud{true, texto_recortado(*filas, 0, "c_estado"),
+                         texto_recortado(*filas, 0, "usuario_aprueba")};
 }
 
 db::Result<bool> borrar_solicitud(std::int64_t n_solicitud) {
@@ -330,16 +331,16 @@ db::Result<std::vector<SolicitudPendiente>> solicitudes_pendientes() {
     SolicitudPendiente s;
     s.n_solicitud = numero(*filas, i, "n_solicitud").to_int();
     s.n_registro = numero(*filas, i, "n_registro").to_int();
-    db::Result<db::Value> fecha = filas->value(i, "fecha");
-    s.fecha = fecha && !fecha->is_null() ? fecha->as_date() : Date();
-    s.hora = cadena(*filas, i, "hora");
-    s.usuario = cadena(*filas, i, "usuario");
-    s.asunto = cadena(*filas, i, "asunto");
-    s.detalle = cadena(*filas, i, "detalle");
-    s.exigencias = {
-        cadena(*filas, i, "fallas"), static_cast<int>(numero(*filas, i, "nivel_condvta").to_int()),
-        numero(*filas, i, "falla_credito"), numero(*filas, i, "atraso_vencim").to_int()};
-    s.t_docum = cadena(*filas, i, "t_docum");
+    s.fecha = fecha(*filas, i, "fecha");
+    s.hora = texto_recortado(*filas, i, "hora");
+    s.usuario = texto_recortado(*filas, i, "usuario");
+    s.asunto = texto_recortado(*filas, i, "asunto");
+    s.detalle = texto_recortado(*filas, i, "detalle");
+    s.exigencias = {texto_recortado(*filas, i, "fallas"),
+                    static_cast<int>(numero(*filas, i, "nivel_condvta").to_int()),
+                    numero(*filas, i, "falla_credito"),
+                    numero(*filas, i, "atraso_vencim").to_int()};
+    s.t_docum = texto_recortado(*filas, i, "t_docum");
     s.n_docum = numero(*filas, i, "n_docum").to_int();
     s.importe = numero(*filas, i, "n_importe");
     lista.push_back(std::move(s));
@@ -354,7 +355,7 @@ void avisar_solicitante(const SolicitudPendiente& s, bool aprobada, const Autori
   db::Result<db::RowSet> filas =
       db::query(Sql("select mail from usuarios where usuario={}", s.usuario));
   if (!filas || filas->rows.empty()) return;
-  const std::string correo = cadena(*filas, 0, "mail");
+  const std::string correo = texto_recortado(*filas, 0, "mail");
   if (correo.empty()) return;
   const std::string asunto = "Solicitud Nº " + std::to_string(s.n_solicitud) +
                              (aprobada ? " aprobada por " : " reprobada por ") + quien.usuario;

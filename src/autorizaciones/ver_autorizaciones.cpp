@@ -2,9 +2,9 @@
 #include "autorizaciones/ver_autorizaciones.h"
 
 #include "autorizaciones/autorizar.h"
-#include "autorizaciones/internal/celdas.h"
 #include "base/picture.h"
 #include "base/text.h"
+#include "comun/celdas.h"
 #include "comun/consulta.h"
 #include "ctacte/ctacte.h"
 #include "db/query.h"
@@ -17,7 +17,7 @@ namespace {
 using comun::texto;
 using db::Sql;
 
-using internal::cadena;
+using comun::texto_recortado;
 
 Sql filtro(const BusquedaAutorizaciones& b) {
   if (b.n_docum != 0) return Sql(" and a.n_docum={}", b.n_docum);
@@ -44,19 +44,16 @@ db::Result<std::vector<Autorizacion>> buscar_autorizaciones(const BusquedaAutori
   std::vector<Autorizacion> lista;
   for (std::size_t i = 0; i < filas->rows.size(); ++i) {
     Autorizacion a;
-    db::Result<db::Value> n = filas->value(i, "n_autorizacion");
-    db::Result<db::Value> fecha = filas->value(i, "fecha");
-    db::Result<db::Value> docum = filas->value(i, "n_docum");
-    a.n_autorizacion = n ? n->as_decimal().to_int() : 0;
-    a.fecha = fecha && !fecha->is_null() ? fecha->as_date() : Date();
-    a.hora = cadena(*filas, i, "hora");
-    a.usuario = cadena(*filas, i, "usuario");
-    a.t_docum = cadena(*filas, i, "t_docum");
-    a.n_docum = docum ? docum->as_decimal().to_int() : 0;
-    a.rut = cadena(*filas, i, "rut");
-    a.sucursal = cadena(*filas, i, "sucursal");
-    a.nombre_cli = cadena(*filas, i, "nombre_cli");
-    a.c_estado = cadena(*filas, i, "c_estado");
+    a.n_autorizacion = comun::entero(*filas, i, "n_autorizacion");
+    a.fecha = comun::fecha(*filas, i, "fecha");
+    a.hora = texto_recortado(*filas, i, "hora");
+    a.usuario = texto_recortado(*filas, i, "usuario");
+    a.t_docum = texto_recortado(*filas, i, "t_docum");
+    a.n_docum = comun::entero(*filas, i, "n_docum");
+    a.rut = texto_recortado(*filas, i, "rut");
+    a.sucursal = texto_recortado(*filas, i, "sucursal");
+    a.nombre_cli = texto_recortado(*filas, i, "nombre_cli");
+    a.c_estado = texto_recortado(*filas, i, "c_estado");
     lista.push_back(std::move(a));
   }
   return lista;

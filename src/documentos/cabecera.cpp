@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/text.h"
+#include "comun/celdas.h"
 #include "db/query.h"
 #include "documentos/tipos.h"
 
@@ -12,21 +13,22 @@ namespace ventas::documentos {
 
 namespace {
 
-std::string texto(const db::RowSet& filas, std::string_view columna) {
-  db::Result<db::Value> valor = filas.value(0, columna);
-  return valor && !valor->is_null() ? std::string(trim(valor->as_text())) : std::string();
-}
+using comun::fecha;
+using comun::texto_recortado;
 
-Date fecha(const db::RowSet& filas, std::string_view columna) {
-  db::Result<db::Value> valor = filas.value(0, columna);
-  return valor && !valor->is_null() ? valor->as_date() : Date();
-}
-
-Decimal numero(const db::RowSet& filas, std::string_view columna) {
-  db::Result<db::Value> valor = filas.value(0, columna);
-  if (!valor || valor->is_null()) return Decimal();
-  if (valor->kind() == db::Value::Kind::Logical) return valor->as_bool() ? 1 : 0;
-  return valor->as_decimal();
+// The fields a credit note takes from the invoice it refers to, as the
+// document's header and the reference read them.
+DatosReferencia referencia_leida(const db::RowSet& filas) {
+  DatosReferencia r;
+  r.c_bodega = texto_recortado(filas, 0, "c_bodega");
+  r.rut = texto_recortado(filas, 0, "rut");
+  r.sucursal = texto_recortado(filas, 0, "sucursal");
+  r.c_vendedor = texto_recortado(filas, 0, "c_vendedor");
+  r.c_cond_venta = texto_recortado(filas, 0, "c_cond_venta");
+  r.c_orden_compra = texto_recortado(filas, 0, "c_orden_compra");
+  r.f_orden_compra = fecha(filas, 0, "f_orden_compra");
+  r.c_estado = texto_recortado(filas, 0, "c_estado");
+  return r;
 }
 
 }  // namespace
@@ -44,24 +46,20 @@ db::Result<std::optional<DocumentoAbierto>> leer_documento(std::int64_t n_regist
   if (filas->rows.empty()) return std::optional<DocumentoAbierto>();
   DocumentoAbierto abierto;
   CabeceraDocumento& c = abierto.documento.cabecera;
-  abierto.c_estado = texto(*filas, "c_estado");
+  const DatosReferencia leida = referencia_leida(*filas);
+  abierto.c_estado = leida.c_estado;
   c.n_registro = n_registro;
-  c.t_docum = texto(*filas, "t_docum");
-  c.c_subtipo = texto(*filas, "c_subtipo");
-  c.n_docum = numero(*filas, "n_docum").to_int();
-  c.f_emision = fecha(*filas, "f_emision");
-  c.f_vencim = fecha(*filas, "f_vencim");
-  c.c_bodega = texto(*filas, "c_bodega");
-  c.c_bodega_destino = texto(*filas, "c_bodega_destino");
-  c.rut = texto(*filas, "rut");
-  c.sucursal = texto(*filas, "sucursal");
-  c.c_vendedor = texto(*filas, "c_vendedor");
-  c.c_cond_venta = texto(*filas, "c_cond_venta");
-  c.c_orden_compra = texto(*filas, "c_orden_compra");
-  c.f_orden_compra = fecha(*filas, "f_orden_compra");
-  c.p_iva = abierto.c_estado == estado::kReservado ? iva_vigente : numero(*filas, "p_iva");
-  abierto.documento.solicitud = !numero(*filas, "solicitud").is_zero();
-  abierto.documento.autorizado = !numero(*filas, "autorizado").is_zero();
+  c.t_docum = texto_recortado(*filas, 0, "t_docum");
+  c.c_subtipo = texto_recortado(*filas, 0, "c_subtipo");
+  c.n_docum = comun::entero(*filas, 0, "n_docum");
+  c.f_emision = fecha(*filas, 0, "f_emision");
+  c.f_vencim = fecha(*filas, 0, "f_vencim");
+  c.c_bodega_destino = texto_recortado(*filas, 0, "c_bodega_destino");
+  copiar_referencia(c, leida);
+  c.p_iva =
+      abierto.c_estado == estado::kReservado ? iva_vigente : comun::numero(*filas, 0, "p_iva");
+  abierto.documento.solicitud = comun::bandera(*filas, 0, "solicitud");
+  abierto.documento.autorizado = comun::bandera(*filas, 0, "autorizado");
   return std::optional<DocumentoAbierto>(std::move(abierto));
 }
 
@@ -90,16 +88,7 @@ db::Result<std::optional<DatosReferencia>> leer_referencia(std::string_view letr
               letra, numero_doc));
   if (!filas) return filas.error();
   if (filas->rows.empty()) return std::optional<DatosReferencia>();
-  DatosReferencia r;
-  r.c_bodega = texto(*filas, "c_bodega");
-  r.rut = texto(*filas, "rut");
-  r.sucursal = texto(*filas, "sucursal");
-  r.c_vendedor = texto(*filas, "c_vendedor");
-  r.c_cond_venta = texto(*filas, "c_cond_venta");
-  r.c_orden_compra = texto(*filas, "c_orden_compra");
-  r.f_orden_compra = fecha(*filas, "f_orden_compra");
-  r.c_estado = texto(*filas, "c_estado");
-  return std::optional<DatosReferencia>(r);
+  return std::optional<DatosReferencia>(referencia_leida(*filas));
 }
 
 std::string letra_referencia(int boton) {

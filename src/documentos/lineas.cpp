@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "base/text.h"
+#include "comun/celdas.h"
 #include "comun/consulta.h"
 #include "db/query.h"
 #include "documentos/tipos.h"
@@ -51,36 +52,23 @@ db::Sql select_lineas(const db::Sql& desde, const db::Sql& donde) {
          desde + db::Sql(" where ") + donde + db::Sql(" order by i.n_interno, i.n_registro");
 }
 
-Decimal decimal(const db::RowSet& filas, std::size_t fila, std::string_view columna) {
-  db::Result<db::Value> valor = filas.value(fila, columna);
-  return valor ? valor->as_decimal() : Decimal();
-}
-std::string texto(const db::RowSet& filas, std::size_t fila, std::string_view columna) {
-  db::Result<db::Value> valor = filas.value(fila, columna);
-  return valor ? std::string(trim(comun::texto(*valor))) : std::string();
-}
-bool logico(const db::RowSet& filas, std::size_t fila, std::string_view columna) {
-  db::Result<db::Value> valor = filas.value(fila, columna);
-  return valor && comun::logico(*valor);
-}
-
 LineaDocumento linea_leida(const db::RowSet& filas, std::size_t fila) {
   LineaDocumento linea;
-  linea.codi_prod = texto(filas, fila, "codi_prod");
-  linea.codi_form = texto(filas, fila, "codi_form");
-  linea.bodega = static_cast<int>(decimal(filas, fila, "bodega").to_int());
-  linea.cantidad = decimal(filas, fila, "facturar");
+  linea.codi_prod = comun::texto_recortado(filas, fila, "codi_prod");
+  linea.codi_form = comun::texto_recortado(filas, fila, "codi_form");
+  linea.bodega = static_cast<int>(comun::entero(filas, fila, "bodega"));
+  linea.cantidad = comun::numero(filas, fila, "facturar");
   linea.cantidad_maxima = linea.cantidad;
-  linea.precio = decimal(filas, fila, "precio");
-  linea.descuento = decimal(filas, fila, "descuento");
-  linea.afecto = logico(filas, fila, "l_afecto");
-  linea.n_cuenta = decimal(filas, fila, "n_cuenta").to_int();
-  linea.n_interno_origen = decimal(filas, fila, "n_interno").to_int();
-  linea.n_registro_orden = decimal(filas, fila, "n_registro_orden").to_int();
-  linea.nombre_producto = texto(filas, fila, "nombre_producto");
-  linea.impuesto_especial = static_cast<int>(decimal(filas, fila, "cod_impuesto_esp").to_int());
-  linea.tasa_impuesto_especial = decimal(filas, fila, "tasa_especial");
-  linea.controla_stock = logico(filas, fila, "l_ctrl_stk");
+  linea.precio = comun::numero(filas, fila, "precio");
+  linea.descuento = comun::numero(filas, fila, "descuento");
+  linea.afecto = comun::bandera(filas, fila, "l_afecto");
+  linea.n_cuenta = comun::entero(filas, fila, "n_cuenta");
+  linea.n_interno_origen = comun::entero(filas, fila, "n_interno");
+  linea.n_registro_orden = comun::entero(filas, fila, "n_registro_orden");
+  linea.nombre_producto = comun::texto_recortado(filas, fila, "nombre_producto");
+  linea.impuesto_especial = static_cast<int>(comun::entero(filas, fila, "cod_impuesto_esp"));
+  linea.tasa_impuesto_especial = comun::numero(filas, fila, "tasa_especial");
+  linea.controla_stock = comun::bandera(filas, fila, "l_ctrl_stk");
   return linea;
 }
 
@@ -148,13 +136,12 @@ db::Result<SituacionDocumento> leer_situacion(const DocumentoVenta& documento) {
   db::Result<db::Value> estado = filas->value(0, "c_estado");
   if (!estado) return estado.error();
   if (!estado->is_null()) situacion.estado = comun::texto(*estado);
-  // The flags as the record layer reads exists(): a number, or a logical.
+  // exists() reads as a number or a logical; a missing column is the error.
   for (auto [columna, marca] : {std::pair{"solicitud", &situacion.solicitud},
                                 std::pair{"autorizado", &situacion.autorizado}}) {
     db::Result<db::Value> valor = filas->value(0, columna);
     if (!valor) return valor.error();
-    *marca = valor->kind() == db::Value::Kind::Logical ? valor->as_bool()
-                                                       : !valor->as_decimal().is_zero();
+    *marca = comun::logico(*valor);
   }
   return situacion;
 }
@@ -212,11 +199,11 @@ db::Result<std::vector<PendienteDespacho>> pendientes_de_despacho(std::string_vi
   if (!filas) return filas.error();
   std::vector<PendienteDespacho> pendientes;
   for (std::size_t i = 0; i < filas->rows.size(); ++i) {
-    db::Result<db::Value> fecha = filas->value(i, "f_emision");
     LineaDocumento linea = linea_leida(*filas, i);
-    linea.n_registro_origen = decimal(*filas, i, "n_registro_origen").to_int();
-    pendientes.push_back({std::move(linea), fecha ? fecha->as_date() : Date(),
-                          decimal(*filas, i, "n_docum").to_int(), decimal(*filas, i, "cantidad")});
+    linea.n_registro_origen = comun::entero(*filas, i, "n_registro_origen");
+    pendientes.push_back({std::move(linea), comun::fecha(*filas, i, "f_emision"),
+                          comun::entero(*filas, i, "n_docum"),
+                          comun::numero(*filas, i, "cantidad")});
   }
   return pendientes;
 }
@@ -230,8 +217,7 @@ db::Result<std::vector<GuiaPendiente>> guias_por_facturar(std::string_view rut,
   if (!filas) return filas.error();
   std::vector<GuiaPendiente> guias;
   for (std::size_t i = 0; i < filas->rows.size(); ++i) {
-    db::Result<db::Value> fecha = filas->value(i, "f_emision");
-    guias.push_back({fecha ? fecha->as_date() : Date(), decimal(*filas, i, "n_docum").to_int()});
+    guias.push_back({comun::fecha(*filas, i, "f_emision"), comun::entero(*filas, i, "n_docum")});
   }
   return guias;
 }
@@ -252,8 +238,9 @@ db::Result<DireccionDespacho> direccion_despacho_cliente(std::string_view rut,
               "and sucur_cl={}",
               comun::tabla_maestra("cliente"), rut, sucursal));
   if (!filas) return filas.error();
-  return DireccionDespacho{texto(*filas, 0, "direcc_despacho"), texto(*filas, 0, "comuna_despacho"),
-                           texto(*filas, 0, "ciudad_despacho")};
+  return DireccionDespacho{comun::texto_recortado(*filas, 0, "direcc_despacho"),
+                           comun::texto_recortado(*filas, 0, "comuna_despacho"),
+                           comun::texto_recortado(*filas, 0, "ciudad_despacho")};
 }
 
 // ---- The line form ---------------------------------------------------------
@@ -267,11 +254,11 @@ db::Result<std::optional<DatosProducto>> datos_producto(std::string_view codi_pr
   if (!filas) return filas.error();
   if (filas->rows.empty()) return std::optional<DatosProducto>();
   DatosProducto producto;
-  producto.nombre = texto(*filas, 0, "desc_prod");
-  producto.precio_lista = decimal(*filas, 0, "prec_vta");
-  producto.impuesto_especial = static_cast<int>(decimal(*filas, 0, "cod_impuesto_esp").to_int());
-  producto.tasa_impuesto_especial = decimal(*filas, 0, "tasa_especial");
-  producto.controla_stock = logico(*filas, 0, "l_ctrl_stk");
+  producto.nombre = comun::texto_recortado(*filas, 0, "desc_prod");
+  producto.precio_lista = comun::numero(*filas, 0, "prec_vta");
+  producto.impuesto_especial = static_cast<int>(comun::entero(*filas, 0, "cod_impuesto_esp"));
+  producto.tasa_impuesto_especial = comun::numero(*filas, 0, "tasa_especial");
+  producto.controla_stock = comun::bandera(*filas, 0, "l_ctrl_stk");
   return std::optional<DatosProducto>(producto);
 }
 
@@ -369,8 +356,8 @@ db::Result<std::vector<Bodega>> bodegas() {
   if (!filas) return filas.error();
   std::vector<Bodega> lista;
   for (std::size_t i = 0; i < filas->rows.size(); ++i) {
-    lista.push_back({static_cast<int>(decimal(*filas, i, "numero_bod").to_int()),
-                     texto(*filas, i, "nombre_bod")});
+    lista.push_back({static_cast<int>(comun::entero(*filas, i, "numero_bod")),
+                     comun::texto_recortado(*filas, i, "nombre_bod")});
   }
   return lista;
 }
@@ -403,11 +390,11 @@ db::Result<std::vector<FaltaStock>> faltas_de_stock(const std::vector<LineaDocum
   std::map<std::pair<std::string, std::string>, std::string> controlados;  // name by product
   std::map<Clave, Decimal> stock;
   for (std::size_t i = 0; i < filas->rows.size(); ++i) {
-    const std::string prod = texto(*filas, i, "codi_prod");
-    const std::string form = texto(*filas, i, "codi_form");
-    controlados[{prod, form}] = texto(*filas, i, "desc_prod");
-    const int bodega = static_cast<int>(decimal(*filas, i, "numero_bod").to_int());
-    if (bodega != 0) stock[{bodega, prod, form}] = decimal(*filas, i, "stock");
+    const std::string prod = comun::texto_recortado(*filas, i, "codi_prod");
+    const std::string form = comun::texto_recortado(*filas, i, "codi_form");
+    controlados[{prod, form}] = comun::texto_recortado(*filas, i, "desc_prod");
+    const int bodega = static_cast<int>(comun::entero(*filas, i, "numero_bod"));
+    if (bodega != 0) stock[{bodega, prod, form}] = comun::numero(*filas, i, "stock");
   }
   std::vector<FaltaStock> faltas;
   for (const auto& [clave, cantidad] : pedido) {
@@ -434,14 +421,13 @@ db::Result<DocumentoReferido> controlar_referencia(std::string_view t_docum, std
     referido.control = ControlReferencia::Duplicado;
     return referido;
   }
-  db::Result<db::Value> fecha = filas->value(0, "f_emision");
-  referido.f_emision = fecha ? fecha->as_date() : Date();
-  if (texto(*filas, 0, "c_estado") != estado::kConfirmado) {
+  referido.f_emision = comun::fecha(*filas, 0, "f_emision");
+  if (comun::texto_recortado(*filas, 0, "c_estado") != estado::kConfirmado) {
     referido.control = ControlReferencia::NoActivo;
     return referido;
   }
   referido.control = ControlReferencia::Valido;
-  referido.rut_distinto = trim(texto(*filas, 0, "rut")) != trim(rut);
+  referido.rut_distinto = trim(comun::texto_recortado(*filas, 0, "rut")) != trim(rut);
   return referido;
 }
 

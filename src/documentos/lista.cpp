@@ -9,6 +9,7 @@
 
 #include "base/text.h"
 #include "base/utf8.h"
+#include "comun/celdas.h"
 #include "comun/sesion_actual.h"
 #include "db/origen.h"
 #include "db/query.h"
@@ -55,42 +56,23 @@ db::Sql condiciones_de_palabras(const BusquedaDocumentos& busqueda) {
   return sql + db::Sql(")");
 }
 
-std::string texto(const db::RowSet& filas, std::size_t fila, std::string_view columna) {
-  db::Result<db::Value> valor = filas.value(fila, columna);
-  return valor && !valor->is_null() ? std::string(trim(valor->as_text())) : std::string();
-}
-
-bool logico(const db::RowSet& filas, std::size_t fila, std::string_view columna) {
-  db::Result<db::Value> valor = filas.value(fila, columna);
-  if (!valor || valor->is_null()) return false;
-  // exists() gives a number, a flag column a logical value.
-  return valor->kind() == db::Value::Kind::Logical ? valor->as_bool()
-                                                   : !valor->as_decimal().is_zero();
-}
-
-std::int64_t entero(const db::RowSet& filas, std::size_t fila, std::string_view columna) {
-  db::Result<db::Value> valor = filas.value(fila, columna);
-  return valor && !valor->is_null() ? valor->as_decimal().to_int() : 0;
-}
-
 FilaDocumento leer_fila(std::string_view letra, const db::RowSet& filas, std::size_t i) {
   FilaDocumento f;
-  f.n_registro = entero(filas, i, "n_registro");
-  f.c_subtipo = texto(filas, i, "c_subtipo");
+  f.n_registro = comun::entero(filas, i, "n_registro");
+  f.c_subtipo = comun::texto_recortado(filas, i, "c_subtipo");
   f.d_subtipo = DescripSubTipo(letra, f.c_subtipo);
-  db::Result<db::Value> emision = filas.value(i, "f_emision");
-  if (emision && !emision->is_null()) f.fecha = emision->as_date();
-  f.hora = texto(filas, i, "c_hora");
-  f.n_docum = entero(filas, i, "n_docum");
-  f.rut = texto(filas, i, "rut");
-  f.sucursal = texto(filas, i, "sucursal");
-  f.nombre_cli = texto(filas, i, "nombre_cli");
-  f.vendedor = texto(filas, i, "c_vendedor");
-  f.nombre_ven = texto(filas, i, "nombre_ven");
-  f.c_estado = texto(filas, i, "c_estado");
-  f.solicitud = logico(filas, i, "solicitud");
-  f.autorizado = logico(filas, i, "autorizado");
-  f.xml_ok = logico(filas, i, "xml_ok");
+  f.fecha = comun::fecha(filas, i, "f_emision");
+  f.hora = comun::texto_recortado(filas, i, "c_hora");
+  f.n_docum = comun::entero(filas, i, "n_docum");
+  f.rut = comun::texto_recortado(filas, i, "rut");
+  f.sucursal = comun::texto_recortado(filas, i, "sucursal");
+  f.nombre_cli = comun::texto_recortado(filas, i, "nombre_cli");
+  f.vendedor = comun::texto_recortado(filas, i, "c_vendedor");
+  f.nombre_ven = comun::texto_recortado(filas, i, "nombre_ven");
+  f.c_estado = comun::texto_recortado(filas, i, "c_estado");
+  f.solicitud = comun::bandera(filas, i, "solicitud");
+  f.autorizado = comun::bandera(filas, i, "autorizado");
+  f.xml_ok = comun::bandera(filas, i, "xml_ok");
   return f;
 }
 
@@ -159,12 +141,11 @@ db::Result<std::vector<DespachoPendiente>> despachos_pendientes(std::string_view
   pendientes.reserve(filas->rows.size());
   for (std::size_t i = 0; i < filas->rows.size(); ++i) {
     DespachoPendiente p;
-    db::Result<db::Value> emision = filas->value(i, "f_emision");
-    if (emision && !emision->is_null()) p.fecha = emision->as_date();
-    p.n_docum = entero(*filas, i, "n_docum");
-    p.producto = texto(*filas, i, "nombre_producto");
-    p.cantidad = filas->value(i, "cantidad")->as_decimal();
-    p.saldo = filas->value(i, "facturar")->as_decimal();
+    p.fecha = comun::fecha(*filas, i, "f_emision");
+    p.n_docum = comun::entero(*filas, i, "n_docum");
+    p.producto = comun::texto_recortado(*filas, i, "nombre_producto");
+    p.cantidad = comun::numero(*filas, i, "cantidad");
+    p.saldo = comun::numero(*filas, i, "facturar");
     pendientes.push_back(p);
   }
   return pendientes;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "base/text.h"
+#include "comun/celdas.h"
 #include "comun/consulta.h"
 #include "comun/mail.h"
 #include "comun/sesion_actual.h"
@@ -46,13 +47,10 @@ std::string nombre_largo(std::string_view letra) {
   return tipo ? std::string(tipo->nombre) : std::string(letra);
 }
 
-// Reads a column by name; the queries here name every column they read.
-const db::Value& valor(const db::RowSet& filas, std::size_t fila, std::string_view columna) {
-  return filas.rows[fila][*filas.position(columna)];
-}
-std::int64_t entero(const db::RowSet& filas, std::size_t fila, std::string_view columna) {
-  return valor(filas, fila, columna).as_decimal().to_int();
-}
+using comun::bandera;
+using comun::entero;
+using comun::fecha;
+using comun::texto_recortado;
 
 std::string linea_alerta(std::string_view letra, std::string_view texto) {
   return "Documento tipo: " + nombre_largo(letra) + " ==> " + std::string(texto) + kFinLinea +
@@ -100,13 +98,13 @@ db::Result<EstadoFolio> estado_folio(std::string_view letra) {
   if (filas->rows.empty()) return estado;  // no parameters: nothing is usable
   estado.siguiente = entero(*filas, 0, "siguiente");
   estado.limite = entero(*filas, 0, "limite");
-  estado.en_rango = comun::logico(valor(*filas, 0, "en_rango"));
-  estado.vence = comun::logico(valor(*filas, 0, "l_vencimiento"));
-  estado.f_vencim = valor(*filas, 0, "f_vencim").as_date();
+  estado.en_rango = bandera(*filas, 0, "en_rango");
+  estado.vence = bandera(*filas, 0, "l_vencimiento");
+  estado.f_vencim = fecha(*filas, 0, "f_vencim");
   estado.alerta_folios = static_cast<int>(entero(*filas, 0, "alerta_folios"));
   estado.alerta_dias = static_cast<int>(entero(*filas, 0, "alerta_dias"));
-  estado.hoy = valor(*filas, 0, "hoy").as_date();
-  estado.destinatarios = recortado(comun::texto(valor(*filas, 0, "mail_alerta_folios")));
+  estado.hoy = fecha(*filas, 0, "hoy");
+  estado.destinatarios = texto_recortado(*filas, 0, "mail_alerta_folios");
   return estado;
 }
 
@@ -270,8 +268,8 @@ db::Result<ControlFolios> control_folios(std::string_view letra) {
       db::query(db::Sql("select l_control_folios, alerta_tipo_folios from paramet limit 1"));
   if (!filas) return filas.error();
   ControlFolios control;
-  if (filas->rows.empty() || !comun::logico(valor(*filas, 0, "l_control_folios"))) return control;
-  const std::string tipos = comun::texto(valor(*filas, 0, "alerta_tipo_folios"));
+  if (filas->rows.empty() || !bandera(*filas, 0, "l_control_folios")) return control;
+  const std::string tipos = comun::texto(*filas, 0, "alerta_tipo_folios");
   for (const std::string& parte : CTOARR(tipos, ",")) {
     const std::string tipo = recortado(parte);
     if (tipo.empty()) continue;
@@ -299,13 +297,12 @@ db::Result<std::vector<RegistroFolios>> registros_donde(const db::Sql& condicion
   const db::RowSet& f = *filas;
   for (std::size_t i = 0; i < f.rows.size(); ++i) {
     registros.push_back(
-        {entero(f, i, "n_registro"), recortado(comun::texto(valor(f, i, "usuario"))),
-         comun::texto(valor(f, i, "momento")), recortado(comun::texto(valor(f, i, "t_docum"))),
-         valor(f, i, "f_timbraje").as_date(), comun::logico(valor(f, i, "l_vencimiento")),
-         valor(f, i, "f_vencim").as_date(), entero(f, i, "n_folio_ini"),
+        {entero(f, i, "n_registro"), texto_recortado(f, i, "usuario"),
+         comun::texto(f, i, "momento"), texto_recortado(f, i, "t_docum"), fecha(f, i, "f_timbraje"),
+         bandera(f, i, "l_vencimiento"), fecha(f, i, "f_vencim"), entero(f, i, "n_folio_ini"),
          entero(f, i, "n_folio_fin"), static_cast<int>(entero(f, i, "alerta_folios")),
-         static_cast<int>(entero(f, i, "alerta_dias")),
-         recortado(comun::texto(valor(f, i, "observ"))), comun::logico(valor(f, i, "l_activo"))});
+         static_cast<int>(entero(f, i, "alerta_dias")), texto_recortado(f, i, "observ"),
+         bandera(f, i, "l_activo")});
   }
   return registros;
 }
@@ -335,7 +332,7 @@ db::Result<PropuestaTimbraje> propuesta_timbraje(std::string_view letra) {
       letra));
   if (!filas) return filas.error();
   if (!filas->rows.empty()) {
-    propuesta.con_vencimiento = comun::logico(valor(*filas, 0, "l_vencimiento"));
+    propuesta.con_vencimiento = bandera(*filas, 0, "l_vencimiento");
     propuesta.alerta_folios = static_cast<int>(entero(*filas, 0, "alerta_folios"));
     propuesta.alerta_dias = static_cast<int>(entero(*filas, 0, "alerta_dias"));
   }

@@ -10,6 +10,7 @@
 
 #include "base/settings.h"
 #include "base/text.h"
+#include "comun/celdas.h"
 #include "comun/consulta.h"
 #include "comun/contexto.h"
 #include "comun/sesion_actual.h"
@@ -27,9 +28,7 @@ std::string recortado(std::string_view texto) {
   return std::string(trim(texto));
 }
 
-std::string texto_de(const db::RowSet& filas, std::size_t fila, std::string_view columna) {
-  return recortado(comun::texto(filas.rows[fila][*filas.position(columna)]));
-}
+using comun::texto_recortado;
 
 db::Error rechazo(std::string mensaje) {
   return db::Error{0, std::move(mensaje)};
@@ -52,11 +51,14 @@ db::Result<bool> leer_parametros(DatosDTE& datos) {
   if (!filas) return filas.error();
   if (filas->rows.empty()) return true;  // no issuer: refused when the file is built
   datos.tasa_iva = filas->rows[0][0].as_decimal().round(2);
-  datos.carpeta = texto_de(*filas, 0, "carpeta_xml_dte");
-  datos.emisor = {texto_de(*filas, 0, "emisor_rut"),       texto_de(*filas, 0, "emisor_nombre"),
-                  texto_de(*filas, 0, "emisor_giro"),      texto_de(*filas, 0, "emisor_actividad"),
-                  texto_de(*filas, 0, "emisor_direccion"), texto_de(*filas, 0, "emisor_comuna"),
-                  texto_de(*filas, 0, "emisor_ciudad")};
+  datos.carpeta = texto_recortado(*filas, 0, "carpeta_xml_dte");
+  datos.emisor = {texto_recortado(*filas, 0, "emisor_rut"),
+                  texto_recortado(*filas, 0, "emisor_nombre"),
+                  texto_recortado(*filas, 0, "emisor_giro"),
+                  texto_recortado(*filas, 0, "emisor_actividad"),
+                  texto_recortado(*filas, 0, "emisor_direccion"),
+                  texto_recortado(*filas, 0, "emisor_comuna"),
+                  texto_recortado(*filas, 0, "emisor_ciudad")};
   return true;
 }
 
@@ -75,10 +77,11 @@ db::Result<bool> leer_cliente(const DocumentoVenta& documento, DatosDTE& datos) 
               comun::tabla_maestra("cliente"), clave));
   if (!filas) return filas.error();
   if (filas->rows.empty()) return true;
-  datos.cliente = {texto_de(*filas, 0, "nombre_cl"),     texto_de(*filas, 0, "giro_cl"),
-                   texto_de(*filas, 0, "direcc_cl"),     texto_de(*filas, 0, "comuna_cl"),
-                   texto_de(*filas, 0, "ciudad_cl"),     texto_de(*filas, 0, "fax_cl"),
-                   texto_de(*filas, 0, "c_tipo_codigo"), comun::logico(filas->rows[0][7])};
+  datos.cliente = {
+      texto_recortado(*filas, 0, "nombre_cl"),     texto_recortado(*filas, 0, "giro_cl"),
+      texto_recortado(*filas, 0, "direcc_cl"),     texto_recortado(*filas, 0, "comuna_cl"),
+      texto_recortado(*filas, 0, "ciudad_cl"),     texto_recortado(*filas, 0, "fax_cl"),
+      texto_recortado(*filas, 0, "c_tipo_codigo"), comun::logico(filas->rows[0][7])};
   return true;
 }
 
@@ -86,7 +89,7 @@ db::Result<bool> leer_condicion(const DocumentoVenta& documento, DatosDTE& datos
   db::Result<db::RowSet> filas = db::query(db::Sql(
       "select c_descrip from condvtas where c_condvta={}", documento.cabecera.c_cond_venta));
   if (!filas) return filas.error();
-  if (!filas->rows.empty()) datos.condicion_venta = texto_de(*filas, 0, "c_descrip");
+  if (!filas->rows.empty()) datos.condicion_venta = texto_recortado(*filas, 0, "c_descrip");
   return true;
 }
 
@@ -117,8 +120,9 @@ db::Result<bool> leer_productos(const std::set<std::string>& codigos, DatosDTE& 
               comun::tabla_maestra("prodvtas"), lista(codigos)));
   if (!filas) return filas.error();
   for (std::size_t i = 0; i < filas->rows.size(); ++i) {
-    datos.productos[{texto_de(*filas, i, "codi_prod"), texto_de(*filas, i, "codi_form")}] = {
-        texto_de(*filas, i, "desc_prod"), texto_de(*filas, i, "unid_med"),
+    datos.productos[{texto_recortado(*filas, i, "codi_prod"),
+                     texto_recortado(*filas, i, "codi_form")}] = {
+        texto_recortado(*filas, i, "desc_prod"), texto_recortado(*filas, i, "unid_med"),
         static_cast<int>(filas->rows[i][4].as_decimal().to_int())};
   }
   return true;
@@ -134,8 +138,8 @@ db::Result<bool> leer_codigos_cliente(const DocumentoVenta& documento,
       comun::tabla_maestra("cliente_codi_prd"), lista(codigos), recortado(documento.cabecera.rut)));
   if (!filas) return filas.error();
   for (std::size_t i = 0; i < filas->rows.size(); ++i)
-    datos.codigos_cliente.emplace(texto_de(*filas, i, "cod_produc_sis"),
-                                  texto_de(*filas, i, "cod_produc_cli"));
+    datos.codigos_cliente.emplace(texto_recortado(*filas, i, "cod_produc_sis"),
+                                  texto_recortado(*filas, i, "cod_produc_cli"));
   return true;
 }
 
@@ -449,7 +453,7 @@ db::Result<bool> copiar_xml_servidor(std::string_view letra, std::int64_t numero
       db::query(db::Sql("select carpeta_servidor_xml from paramet limit 1"));
   if (!carpeta) return carpeta.error();
   const std::string folder =
-      carpeta->rows.empty() ? "" : texto_de(*carpeta, 0, "carpeta_servidor_xml");
+      carpeta->rows.empty() ? "" : texto_recortado(*carpeta, 0, "carpeta_servidor_xml");
   db::Result<db::RowSet> escrito = db::query(sentencia_copia_servidor(letra, numero, folder));
   if (!escrito) return escrito.error();
   db::Result<db::RowSet> marcado = db::query(db::Sql(

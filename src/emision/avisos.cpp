@@ -2,16 +2,10 @@
 
 #include "base/notify.h"
 #include "base/text.h"
+#include "comun/celdas.h"
 #include "db/query.h"
 
 namespace ventas::emision {
-
-namespace {
-std::string texto(const db::RowSet& filas, std::size_t fila, std::string_view columna) {
-  db::Result<db::Value> valor = filas.value(fila, columna);
-  return valor ? std::string(trim(valor->as_text())) : std::string();
-}
-}  // namespace
 
 db::Result<Destinatarios> destinatarios_creditos() {
   db::Result<db::RowSet> filas =
@@ -20,7 +14,8 @@ db::Result<Destinatarios> destinatarios_creditos() {
   Destinatarios destinatarios;
   destinatarios.reserve(filas->rows.size());
   for (std::size_t i = 0; i < filas->rows.size(); ++i)
-    destinatarios.emplace_back(texto(*filas, i, "nombre"), texto(*filas, i, "mail"));
+    destinatarios.emplace_back(comun::texto_recortado(*filas, i, "nombre"),
+                               comun::texto_recortado(*filas, i, "mail"));
   return destinatarios;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/text.h"
+#include "comun/celdas.h"
 #include "comun/consulta.h"
 #include "db/origen.h"
 #include "db/query.h"
@@ -39,13 +40,10 @@ std::vector<EmpresaCambio> empresas_del_sistema(std::string_view sistema) {
     comun::informar_fallo(filas.error(), sql);
     return empresas;
   }
-  const auto texto = [&filas](std::size_t fila, std::string_view columna) {
-    const db::Result<db::Value> valor = filas->value(fila, columna);
-    return valor ? std::string(trim(valor->as_text())) : std::string();
-  };
   for (std::size_t fila = 0; fila < filas->rows.size(); ++fila)
-    empresas.push_back(
-        {texto(fila, "nom_empresa"), texto(fila, "cod_empresa"), texto(fila, "base_datos")});
+    empresas.push_back({comun::texto_recortado(*filas, fila, "nom_empresa"),
+                        comun::texto_recortado(*filas, fila, "cod_empresa"),
+                        comun::texto_recortado(*filas, fila, "base_datos")});
   return empresas;
 }
 

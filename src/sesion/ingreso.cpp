@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "base/text.h"
+#include "comun/celdas.h"
 #include "db/query.h"
 #include "db/session.h"
 #include "kit/console.h"
@@ -114,12 +115,9 @@ bool validar_usuario(const std::string& usuario, const std::string& clave) {
                         usuario, md5_clave(clave)));
   if (!filas) return MSGBOX2("Error al validar usuario");
   if (filas->rows.empty()) return MSGBOX2("Usuario y/o password incorrecto");
-  const auto marcado = [&filas](std::string_view columna) {
-    const db::Result<db::Value> valor = filas->value(0, columna);
-    return valor && valor->as_bool();
-  };
-  if (!marcado("l_activo")) return MSGBOX2("ERROR: Usuario no activo en el sistema");
-  if (!marcado("acc_sistema_ventas2"))
+  if (!comun::bandera(*filas, 0, "l_activo"))
+    return MSGBOX2("ERROR: Usuario no activo en el sistema");
+  if (!comun::bandera(*filas, 0, "acc_sistema_ventas2"))
     return MSGBOX2("ERROR: Usuario no autorizado para ingresar al sistema");
   return true;
 }

@@ -1,6 +1,7 @@
 #include "sesion/internal/origenes.h"
 
 #include "base/text.h"
+#include "comun/celdas.h"
 #include "db/origen.h"
 #include "db/sql.h"
 
@@ -12,10 +13,7 @@ db::QualifiedName tabla_sistemas(const char* tabla) {
   return db::QualifiedName(db::sistemas_database() + "." + tabla);
 }
 
-std::string texto(const db::RowSet& filas, std::size_t fila, std::string_view columna) {
-  const db::Result<db::Value> valor = filas.value(fila, columna);
-  return valor ? std::string(trim(valor->as_text())) : std::string();
-}
+using comun::texto_recortado;
 
 // The company code, its name and the seven origins of each company `donde` selects.
 db::Result<std::vector<OrigenesEmpresa>> leer_origenes(const db::Sql& donde) {
@@ -28,10 +26,11 @@ db::Result<std::vector<OrigenesEmpresa>> leer_origenes(const db::Sql& donde) {
   if (!filas) return filas.error();
   std::vector<OrigenesEmpresa> empresas;
   for (std::size_t fila = 0; fila < filas->rows.size(); ++fila) {
-    OrigenesEmpresa empresa{
-        texto(*filas, fila, "cod_empresa"), texto(*filas, fila, "nom_empresa"), {}};
+    OrigenesEmpresa empresa{texto_recortado(*filas, fila, "cod_empresa"),
+                            texto_recortado(*filas, fila, "nom_empresa"),
+                            {}};
     for (const Origen& origen : kOrigenes)
-      empresa.bases.push_back(texto(*filas, fila, origen.columna));
+      empresa.bases.push_back(texto_recortado(*filas, fila, origen.columna));
     empresas.push_back(std::move(empresa));
   }
   return empresas;
@@ -55,7 +54,8 @@ db::Result<std::vector<BaseElegible>> bases_elegibles(const std::string& codigo)
   if (!filas) return filas.error();
   std::vector<BaseElegible> elecciones;
   for (std::size_t fila = 0; fila < filas->rows.size(); ++fila)
-    elecciones.push_back({texto(*filas, fila, "nom_empresa"), texto(*filas, fila, "base_datos")});
+    elecciones.push_back({texto_recortado(*filas, fila, "nom_empresa"),
+                          texto_recortado(*filas, fila, "base_datos")});
   return elecciones;
 }
 
