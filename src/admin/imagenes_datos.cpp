@@ -3,8 +3,8 @@
 
 #include "base/files.h"
 #include "base/picture.h"
+#include "comun/celdas.h"
 #include "db/query.h"
-#include "db/session.h"
 
 namespace ventas::admin {
 
@@ -12,11 +12,6 @@ namespace {
 
 db::Name columna(Imagen imagen) {
   return db::Name(imagen == Imagen::Foto ? "imagen_usuario" : "imagen_firma");
-}
-
-std::string texto_guardado(const db::RowSet& filas, std::string_view columna) {
-  db::Result<db::Value> valor = filas.value(0, columna);
-  return valor ? db::rtrim(valor->as_text()) : std::string();
 }
 
 }  // namespace
@@ -44,8 +39,8 @@ std::optional<ImagenesUsuario> leer_imagenes(std::string_view login) {
       db::Sql("select imagen_usuario, imagen_firma from usuarios where usuario={} ", login));
   if (!filas) return std::nullopt;
   if (filas->rows.empty()) return ImagenesUsuario{};
-  return ImagenesUsuario{texto_guardado(*filas, "imagen_usuario"),
-                         texto_guardado(*filas, "imagen_firma")};
+  return ImagenesUsuario{comun::texto_recortado(*filas, 0, "imagen_usuario"),
+                         comun::texto_recortado(*filas, 0, "imagen_firma")};
 }
 
 }  // namespace ventas::admin
