@@ -348,12 +348,40 @@ bool quitar_diferencia(CTACTE& libro, std::string_view rut, std::string_view suc
   });
 }
 
+namespace {
+
+// The branches of the other ledger's document of a compensation: the client's
+// is the one the compensation row names; the provider's documents keep their own.
+std::optional<std::vector<std::string>> sucursales_del_otro(db::Transaction& tx, const CTACTE& otro,
+                                                            std::string_view rut,
+                                                            const LineaDetalle& linea) {
+  const db::QualifiedName compensacion(CTACTE::cTablaCompensacion);
+  db::Result<db::RowSet> filas =
+      otro.lEsVentas
+          ? db::query(tx, Sql("select sucursal from {} where n_registro={}", compensacion,
+                              linea.registro))
+          : db::query(tx, Sql("select distinct sucursal from {} where rut={} and t_docum={} and "
+                              "n_docum={} and c_estado='2'",
+                              db::QualifiedName(otro.cTablaCtaCte), rut, linea.tipo_otro,
+                              linea.numero_otro));
+  if (!filas) return std::nullopt;
+  std::vector<std::string> sucursales;
+  for (const db::Row& fila : filas->rows) sucursales.push_back(fila[0].as_text());
+  return sucursales;
+}
+
+}  // namespace
+
 bool quitar_compensacion(CTACTE& libro, std::string_view rut, std::string_view sucursal,
                          std::string_view tipo, Numero numero, const LineaDetalle& linea) {
   CTACTE_CLI clientes;
   CTACTE_PRO proveedores;
   CTACTE& otro = libro.lEsVentas ? static_cast<CTACTE&>(proveedores) : clientes;
   return detail::en_transaccion(libro, [&](db::Transaction& tx, bool&) {
+    // Read before the row goes: it names the client document's branch.
+    const std::optional<std::vector<std::string>> sucursales =
+        sucursales_del_otro(tx, otro, rut, linea);
+    if (!sucursales) return false;
     // Posted meanwhile at another station: it stays.
     db::Result<db::RowSet> borrada =
         db::query(tx, Sql("delete from {} where n_registro={} and not l_contabilizado",
@@ -361,7 +389,8 @@ bool quitar_compensacion(CTACTE& libro, std::string_view rut, std::string_view s
     if (!borrada || borrada->affected_rows != 1) return false;
     CTACTE::EnTransaccion tambien(otro, tx);
     libro.RegistrarConSaldo(rut, sucursal, tipo, numero);
-    otro.RegistrarConSaldo(rut, sucursal, linea.tipo_otro, linea.numero_otro);
+    for (const std::string& suya : *sucursales)
+      otro.RegistrarConSaldo(rut, suya, linea.tipo_otro, linea.numero_otro);
     return true;
   });
 }
