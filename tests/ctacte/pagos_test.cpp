@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -267,6 +268,41 @@ TEST_F(PagosTest, AFailureAtTheSecondApplicationWritesNothing) {
   run("drop trigger segunda_falla");
   EXPECT_EQ(grabar(cli, pago), 2501);
   EXPECT_EQ(scalar("select count(*) from ctacte_apl_cli"), "2");
+}
+
+// Another station moved the invoice's balance after the screen read it: the
+// save would over-apply it or close it with money still owed, so it writes
+// nothing and the figures stay for the cashier to look again.
+TEST_F(PagosTest, ABalanceChangedMeanwhileWritesNothing) {
+  struct Caso {
+    const char* que;
+    int aplicado_antes;  // applied to the invoice before the screen read it
+    std::function<void()> mientras;
+  };
+  const Caso casos[] = {
+      {"paid meanwhile", 0, [&] { aplicacion(kRutA, "P", 99, "F", 10, 30000); }},
+      {"an application removed meanwhile", 20000, [&] { run("delete from ctacte_apl_cli"); }},
+      {"closed meanwhile", 0,
+       [&] { run("update ctacte_doc_cli set l_consaldo=0 where t_docum='F'"); }},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.que);
+    run("delete from ctacte_apl_cli");
+    run("delete from ctacte_doc_cli");
+    documento(kRutA, "F", 10, 80000);
+    if (caso.aplicado_antes) aplicacion(kRutA, "P", 99, "F", 10, caso.aplicado_antes);
+    PagoEnCurso pago = pago_de(cli, efectivo(100000));
+    ASSERT_TRUE(pago.aplicar(0, 80000 - caso.aplicado_antes));
+    caso.mientras();
+    const std::string aplicaciones = scalar("select count(*) from ctacte_apl_cli");
+    db::Result<Numero> numero = grabar_pago(cli, kRutA, "01", pago, "ana");
+    ASSERT_FALSE(numero);
+    EXPECT_EQ(numero.error().text, "Operación no permitida");
+    EXPECT_EQ(scalar("select count(*) from ctacte_doc_cli where t_docum='P'"), "0");
+    EXPECT_EQ(scalar("select count(*) from ctacte_pag_cli"), "0");
+    EXPECT_EQ(scalar("select count(*) from ctacte_apl_cli"), aplicaciones);
+    EXPECT_EQ(scalar("select n_pago_cli from paramet"), "2500");
+  }
 }
 
 TEST_F(PagosTest, WithoutTheCounterRowNothingIsWritten) {
