@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "base/notify.h"
 #include "base/picture.h"
 #include "base/text.h"
 #include "comun/mail.h"
@@ -377,16 +378,25 @@ bool quitar_compensacion(CTACTE& libro, std::string_view rut, std::string_view s
   CTACTE_CLI clientes;
   CTACTE_PRO proveedores;
   CTACTE& otro = libro.lEsVentas ? static_cast<CTACTE&>(proveedores) : clientes;
-  return detail::en_transaccion(libro, [&](db::Transaction& tx, bool&) {
+  const db::QualifiedName tabla(CTACTE::cTablaCompensacion);
+  return detail::en_transaccion(libro, [&](db::Transaction& tx, bool& mostrado) {
+    // Posted meanwhile at another station: it stays. Gone meanwhile: the
+    // list read again shows it.
+    db::Result<db::RowSet> fila =
+        db::query(tx, Sql("select l_contabilizado from {} where n_registro={} for update", tabla,
+                          linea.registro));
+    if (!fila || fila->rows.empty()) return false;
+    if (fila->rows[0][0].as_bool()) {
+      notify::error(kCentralizada);
+      mostrado = true;
+      return false;
+    }
     // Read before the row goes: it names the client document's branch.
     const std::optional<std::vector<std::string>> sucursales =
         sucursales_del_otro(tx, otro, rut, linea);
     if (!sucursales) return false;
-    // Posted meanwhile at another station: it stays.
-    db::Result<db::RowSet> borrada =
-        db::query(tx, Sql("delete from {} where n_registro={} and not l_contabilizado",
-                          db::QualifiedName(CTACTE::cTablaCompensacion), linea.registro));
-    if (!borrada || borrada->affected_rows != 1) return false;
+    if (!db::query(tx, Sql("delete from {} where n_registro={}", tabla, linea.registro)))
+      return false;
     CTACTE::EnTransaccion tambien(otro, tx);
     libro.RegistrarConSaldo(rut, sucursal, tipo, numero);
     for (const std::string& suya : *sucursales)

@@ -211,6 +211,25 @@ TEST_F(DetalleTest, RemovingAnApplicationAndCompensations) {
   EXPECT_EQ(scalar("select group_concat(l_consaldo order by t_docum) from ctacte_doc_cli"), "1,1");
 }
 
+// Posted to accounting by another station while the list was on the screen:
+// the removal is refused with the same warning, and the row stays.
+TEST_F(DetalleTest, ACompensationPostedMeanwhileStays) {
+  documento("F", 10, 10000);
+  run("insert into ctacte_compensacion (rut, sucursal, t_docum_cli, n_docum_cli, t_docum_pro, "
+      "n_docum_pro, n_monto) values ('" +
+      kCliente + "', '01', 'F', 10, 'F', 77, 1000)");
+  key(Key::Down);
+  when_waiting(
+      [this](const std::string&) { run("update ctacte_compensacion set l_contabilizado=1"); });
+  key(Key::Enter);
+  type("S");
+  let_message_pass();
+  key(Key::Esc);
+  detalle(false);
+  EXPECT_TRUE(was_shown(kCentralizada));
+  EXPECT_EQ(scalar("select count(*) from ctacte_compensacion"), "1");
+}
+
 // The compensation row names the client document's branch; the provider's
 // document keeps its own. Removed from either ledger, both documents open again.
 TEST_F(DetalleTest, RemovingACompensationReopensBothDocumentsWhateverTheirBranches) {
