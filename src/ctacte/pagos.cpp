@@ -152,6 +152,8 @@ PasoDiferencia PagoEnCurso::diferencia_en(std::size_t i) const {
   if (i >= lineas_.size() || lineas_[i].restante.is_zero()) return {};
   // A credit note or a guide takes no payment, so no under-payment either.
   if (lineas_[i].pagable.is_zero()) return {Diferencia::Ninguna, kNoAplicable};
+  // Applied beyond its amount: nothing of it is owed, so nothing to write off.
+  if (lineas_[i].restante < 0) return {Diferencia::Ninguna, kNoPermitida};
   if (!disponible_.is_zero()) return {Diferencia::Ninguna, kQuedaDisponible};
   return {Diferencia::PagadoDeMenos, ""};
 }

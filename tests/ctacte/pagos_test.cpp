@@ -107,6 +107,22 @@ TEST(PagoEnCurso, RefusalsOfEnterAndOfF5) {
   EXPECT_EQ(pago.total_diferencias(), 0);
 }
 
+// An invoice applied beyond its amount (its balance below 0) has nothing to
+// write off: an under-payment there would write an application below 0, which
+// hands the excess back to this payment while the payment is closed.
+TEST(PagoEnCurso, NoUnderPaymentOnADocumentPaidBeyondItsAmount) {
+  PagoEnCurso pago({abierto("F", 1, 1000), abierto("F", 2, -200, "2023-05-01", 900)}, kHoy, kHoy);
+  pago.agregar_valor(efectivo(1000));
+  ASSERT_EQ(pago.empezar_aplicacion(), std::nullopt);
+  ASSERT_TRUE(pago.aplicar(0, 1000));
+  const Cifras antes = cifras(pago);
+  EXPECT_EQ(pago.diferencia_en(1).tipo, Diferencia::Ninguna);
+  EXPECT_EQ(pago.diferencia_en(1).rechazo, "Operación no permitida");
+  pago.crear_diferencia(1);
+  EXPECT_EQ(cifras(pago), antes);
+  EXPECT_TRUE(pago.lineas()[1].aplicado().is_zero());
+}
+
 TEST(PagoEnCurso, DelAfterAnOverAndAnUnderPaymentRestoresEveryFigure) {
   PagoEnCurso pago({abierto("F", 1, 1000), abierto("F", 2, 400)}, kHoy, kHoy);
   pago.agregar_valor(efectivo(1500));
