@@ -160,6 +160,25 @@ TEST(PagoEnCurso, DelAfterAnOverAndAnUnderPaymentRestoresEveryFigure) {
   EXPECT_EQ(cifras(menos), inicio_menos);
 }
 
+// With a credit note in the list the debt reaches 0 while the invoice still
+// owes: an over-payment and then an under-payment in the same pass, both
+// undone by one Del.
+TEST(PagoEnCurso, DelUndoesAnOverAndAnUnderPaymentTogether) {
+  PagoEnCurso pago({abierto("F", 1, 1000), abierto("C", 2, 300)}, kHoy, kHoy);
+  pago.agregar_valor(efectivo(800));
+  ASSERT_EQ(pago.empezar_aplicacion(), std::nullopt);
+  const Cifras inicio = cifras(pago);
+  ASSERT_TRUE(pago.aplicar(0, 700));
+  ASSERT_EQ(pago.diferencia_en(0).tipo, Diferencia::PagadoDeMas);
+  pago.crear_diferencia(0);
+  ASSERT_EQ(pago.diferencia_en(0).tipo, Diferencia::PagadoDeMenos);
+  pago.crear_diferencia(0);
+  EXPECT_EQ(cifras(pago), (Cifras{0, -300, 400, 100, {0, 300}}));
+  EXPECT_EQ(pago.rechazo_grabar(), std::nullopt);
+  pago.deshacer_aplicaciones();
+  EXPECT_EQ(cifras(pago), inicio);
+}
+
 class PagosTest : public CtaCteTest {
  protected:
   void SetUp() override {
