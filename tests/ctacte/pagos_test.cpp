@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -389,6 +390,56 @@ TEST_F(PagosTest, TwoStationsSavingAtOnceGetDifferentNumbers) {
   EXPECT_EQ(scalar("select concat(min(n_docum), '-', max(n_docum)) from ctacte_doc_cli"),
             "2501-" + std::to_string(2500 + total));
   EXPECT_EQ(scalar("select n_pago_cli from paramet"), std::to_string(2500 + total));
+}
+
+// Two stations read the same open invoice and both pay it in full at once:
+// the second save waits for the first, sees its application and writes
+// nothing. Each child exits 0 when saved, 1 when refused as changed.
+TEST_F(PagosTest, TwoStationsPayingTheSameInvoiceApplyItOnce) {
+  documento(kRutA, "F", 10, 80000);
+  int inicio[2], listos[2];  // the parent's go, and each child's "read"
+  ASSERT_EQ(pipe(inicio), 0);
+  ASSERT_EQ(pipe(listos), 0);
+  std::vector<pid_t> hijos;
+  for (int p = 0; p < 2; ++p) {
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      close(inicio[1]);
+      close(listos[0]);
+      db::set_oServer(comun::testing::connect(empresa.name()));
+      db::Result<std::vector<DocumentoAbierto>> abiertos = cli.documentos_abiertos(kRutA, "01");
+      if (!abiertos) _exit(3);
+      PagoEnCurso pago(*abiertos, kHoy, kHoy);
+      pago.agregar_valor(efectivo(80000));
+      if (pago.empezar_aplicacion() || !pago.aplicar(0, 80000)) _exit(4);
+      if (write(listos[1], "r", 1) != 1) _exit(5);
+      char go;
+      if (read(inicio[0], &go, 1) != 1) _exit(5);
+      db::Result<Numero> numero = grabar_pago(cli, kRutA, "01", pago, "ana");
+      if (numero) _exit(0);
+      _exit(numero.error().text == "Operación no permitida" ? 1 : 6);
+    }
+    hijos.push_back(pid);
+  }
+  close(inicio[0]);
+  close(listos[1]);
+  char leidos[2];
+  ASSERT_EQ(read(listos[0], leidos, 1) + read(listos[0], leidos + 1, 1), 2);
+  close(listos[0]);
+  ASSERT_EQ(write(inicio[1], "gg", 2), 2);
+  close(inicio[1]);
+  std::vector<int> salidas;
+  for (pid_t pid : hijos) {
+    int estado = 0;
+    waitpid(pid, &estado, 0);
+    salidas.push_back(WIFEXITED(estado) ? WEXITSTATUS(estado) : -1);
+  }
+  std::sort(salidas.begin(), salidas.end());
+  EXPECT_THAT(salidas, ElementsAre(0, 1));
+  EXPECT_EQ(scalar("select group_concat(n_importe) from ctacte_apl_cli"), "80000");
+  EXPECT_EQ(scalar("select count(*) from ctacte_doc_cli where t_docum='P'"), "1");
+  EXPECT_EQ(cli.SaldoDocum(kRutA, "01", "F", 10), 0);
 }
 
 }  // namespace
