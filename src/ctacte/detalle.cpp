@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "base/notify.h"
 #include "base/picture.h"
 #include "base/text.h"
 #include "comun/mail.h"
@@ -348,20 +349,58 @@ bool quitar_diferencia(CTACTE& libro, std::string_view rut, std::string_view suc
   });
 }
 
+namespace {
+
+// The branches of the other ledger's document of a compensation: the client's
+// is the one the compensation row names; the provider's documents keep their own.
+std::optional<std::vector<std::string>> sucursales_del_otro(db::Transaction& tx, const CTACTE& otro,
+                                                            std::string_view rut,
+                                                            const LineaDetalle& linea) {
+  const db::QualifiedName compensacion(CTACTE::cTablaCompensacion);
+  db::Result<db::RowSet> filas =
+      otro.lEsVentas
+          ? db::query(tx, Sql("select sucursal from {} where n_registro={}", compensacion,
+                              linea.registro))
+          : db::query(tx, Sql("select distinct sucursal from {} where rut={} and t_docum={} and "
+                              "n_docum={} and c_estado='2'",
+                              db::QualifiedName(otro.cTablaCtaCte), rut, linea.tipo_otro,
+                              linea.numero_otro));
+  if (!filas) return std::nullopt;
+  std::vector<std::string> sucursales;
+  for (const db::Row& fila : filas->rows) sucursales.push_back(fila[0].as_text());
+  return sucursales;
+}
+
+}  // namespace
+
 bool quitar_compensacion(CTACTE& libro, std::string_view rut, std::string_view sucursal,
                          std::string_view tipo, Numero numero, const LineaDetalle& linea) {
   CTACTE_CLI clientes;
   CTACTE_PRO proveedores;
   CTACTE& otro = libro.lEsVentas ? static_cast<CTACTE&>(proveedores) : clientes;
-  return detail::en_transaccion(libro, [&](db::Transaction& tx, bool&) {
-    // Posted meanwhile at another station: it stays.
-    db::Result<db::RowSet> borrada =
-        db::query(tx, Sql("delete from {} where n_registro={} and not l_contabilizado",
-                          db::QualifiedName(CTACTE::cTablaCompensacion), linea.registro));
-    if (!borrada || borrada->affected_rows != 1) return false;
+  const db::QualifiedName tabla(CTACTE::cTablaCompensacion);
+  return detail::en_transaccion(libro, [&](db::Transaction& tx, bool& mostrado) {
+    // Posted meanwhile at another station: it stays. Gone meanwhile: the
+    // list read again shows it.
+    db::Result<db::RowSet> fila =
+        db::query(tx, Sql("select l_contabilizado from {} where n_registro={} for update", tabla,
+                          linea.registro));
+    if (!fila || fila->rows.empty()) return false;
+    if (fila->rows[0][0].as_bool()) {
+      notify::error(kCentralizada);
+      mostrado = true;
+      return false;
+    }
+    // Read before the row goes: it names the client document's branch.
+    const std::optional<std::vector<std::string>> sucursales =
+        sucursales_del_otro(tx, otro, rut, linea);
+    if (!sucursales) return false;
+    if (!db::query(tx, Sql("delete from {} where n_registro={}", tabla, linea.registro)))
+      return false;
     CTACTE::EnTransaccion tambien(otro, tx);
     libro.RegistrarConSaldo(rut, sucursal, tipo, numero);
-    otro.RegistrarConSaldo(rut, sucursal, linea.tipo_otro, linea.numero_otro);
+    for (const std::string& suya : *sucursales)
+      otro.RegistrarConSaldo(rut, suya, linea.tipo_otro, linea.numero_otro);
     return true;
   });
 }

@@ -92,7 +92,8 @@ bool quitar_aplicacion(CTACTE& libro, std::string_view rut, std::string_view suc
 bool quitar_diferencia(CTACTE& libro, std::string_view rut, std::string_view sucursal,
                        const LineaDetalle& linea);
 // The compensation row goes, and both documents (this ledger's and the other
-// ledger's) have their open flag recomputed.
+// ledger's) have their open flag recomputed. One posted to accounting since
+// the list was read stays, with kCentralizada shown.
 bool quitar_compensacion(CTACTE& libro, std::string_view rut, std::string_view sucursal,
                          std::string_view tipo, Numero numero, const LineaDetalle& linea);
 

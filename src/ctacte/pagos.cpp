@@ -8,6 +8,7 @@
 #include "base/text.h"
 #include "comun/consulta.h"
 #include "comun/sesion_actual.h"
+#include "ctacte/detalle.h"
 #include "db/query.h"
 #include "db/record.h"
 #include "db/session.h"
@@ -151,6 +152,8 @@ PasoDiferencia PagoEnCurso::diferencia_en(std::size_t i) const {
   if (i >= lineas_.size() || lineas_[i].restante.is_zero()) return {};
   // A credit note or a guide takes no payment, so no under-payment either.
   if (lineas_[i].pagable.is_zero()) return {Diferencia::Ninguna, kNoAplicable};
+  // Applied beyond its amount: nothing of it is owed, so nothing to write off.
+  if (lineas_[i].restante < 0) return {Diferencia::Ninguna, kNoPermitida};
   if (!disponible_.is_zero()) return {Diferencia::Ninguna, kQuedaDisponible};
   return {Diferencia::PagadoDeMenos, ""};
 }
@@ -306,6 +309,45 @@ bool escribir_pago(Grabacion& grabacion, const CTACTE& libro, Numero numero,
   return true;
 }
 
+// Whether the documents this payment reaches are still open with the balances
+// the screen read: when a station applied to them (or took an application
+// off) meanwhile, the save would over-apply a document or close it with money
+// still owed. They stay locked until the save ends and are read after the
+// lock, so a station saving meanwhile is waited for and its work counted.
+// Nothing when they are unchanged; else the message to show.
+std::optional<db::Error> saldos_cambiados(db::Transaction& tx, const CTACTE& libro,
+                                          std::string_view rut, std::string_view sucursal,
+                                          const PagoEnCurso& pago) {
+  Sql claves;
+  for (const LineaPago& linea : pago.lineas()) {
+    if (linea.aplicado().is_zero()) continue;
+    if (!claves.text().empty()) claves += Sql(",");
+    claves += Sql("({},{})", linea.documento.tipo, linea.documento.numero);
+  }
+  if (claves.text().empty()) return std::nullopt;
+  db::Result<db::RowSet> bloqueo =
+      db::query(tx, Sql("select n_registro from {} where rut={} and sucursal={} and "
+                        "(t_docum, n_docum) in ({}) order by n_registro for update",
+                        db::QualifiedName(libro.cTablaCtaCte), rut, sucursal, claves));
+  if (!bloqueo) return db::Error{bloqueo.error().number, "Error:;" + bloqueo.error().text};
+  CTACTE_CLI clientes;
+  CTACTE_PRO proveedores;
+  CTACTE& ahora = libro.lEsVentas ? static_cast<CTACTE&>(clientes) : proveedores;
+  CTACTE::EnTransaccion en_la_misma(ahora, tx);
+  db::Result<std::vector<DocumentoAbierto>> abiertos = ahora.documentos_abiertos(rut, sucursal);
+  if (!abiertos) return db::Error{abiertos.error().number, "Error:;" + abiertos.error().text};
+  const bool iguales =
+      std::all_of(pago.lineas().begin(), pago.lineas().end(), [&](const LineaPago& linea) {
+        if (linea.aplicado().is_zero()) return true;
+        return std::any_of(abiertos->begin(), abiertos->end(), [&](const DocumentoAbierto& leido) {
+          return leido.tipo == linea.documento.tipo && leido.numero == linea.documento.numero &&
+                 leido.saldo == linea.documento.saldo;
+        });
+      });
+  if (iguales) return std::nullopt;
+  return db::Error{0, kNoPermitida};
+}
+
 }  // namespace
 
 db::Result<Numero> grabar_pago(const CTACTE& libro, std::string_view rut, std::string_view sucursal,
@@ -326,6 +368,8 @@ db::Result<Numero> grabar_pago(const CTACTE& libro, std::string_view rut, std::s
           return db::Outcome::Rollback;
         }
         numero = *tomado;
+        error = saldos_cambiados(tx, libro, rut, sucursal, pago);
+        if (error) return db::Outcome::Rollback;
         Grabacion grabacion(tx, libro, rut, sucursal);
         if (escribir_pago(grabacion, libro, numero, pago, quien)) return db::Outcome::Commit;
         error = grabacion.error;

@@ -135,9 +135,11 @@ class PagoEnCurso {
 // company's counter, for each value its payment document, its value row and
 // (client ledger, cheque) the cheque twin, then an application to every
 // document this payment reached and the open flag of each. Stops at the first
-// failure and takes everything back. The payment's number, or the message to
-// show ("Error:;" and the server's text, or kNoActualizaPago). The rows carry
-// `usuario`, by default the session's user.
+// failure and takes everything back. Writes nothing either when a document's
+// balance is no longer the one `pago` read (another station worked on it).
+// The payment's number, or the message to show ("Error:;" and the server's
+// text, kNoActualizaPago, or "Operación no permitida" for a changed balance).
+// The rows carry `usuario`, by default the session's user.
 db::Result<Numero> grabar_pago(const CTACTE& libro, std::string_view rut, std::string_view sucursal,
                                const PagoEnCurso& pago, std::string_view usuario = {});
 

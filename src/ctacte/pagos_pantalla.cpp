@@ -10,6 +10,7 @@
 #include "base/notify.h"
 #include "base/picture.h"
 #include "base/text.h"
+#include "comun/ayuda_sistemas.h"
 #include "ctacte/ctacte.h"
 #include "ctacte/internal/contraparte.h"
 #include "ctacte/pagos.h"
@@ -222,6 +223,10 @@ class PantallaPago {
       ver_documentos();
     } else if (es_tecla(kit::Key::F8)) {
       terminado = aplicacion();
+    } else if (es_tecla(kit::ctrl(kit::Key::F6))) {
+      comun::HELP_SISTEMAS_VER("IngresarPago");
+    } else if (es_tecla(kit::alt(kit::Key::F6))) {
+      comun::HELP_SISTEMAS_CFG("IngresarPago");
     }
     mensajes_valores();
   }

@@ -211,5 +211,56 @@ TEST_F(DetalleTest, RemovingAnApplicationAndCompensations) {
   EXPECT_EQ(scalar("select group_concat(l_consaldo order by t_docum) from ctacte_doc_cli"), "1,1");
 }
 
+// Posted to accounting by another station while the list was on the screen:
+// the removal is refused with the same warning, and the row stays.
+TEST_F(DetalleTest, ACompensationPostedMeanwhileStays) {
+  documento("F", 10, 10000);
+  run("insert into ctacte_compensacion (rut, sucursal, t_docum_cli, n_docum_cli, t_docum_pro, "
+      "n_docum_pro, n_monto) values ('" +
+      kCliente + "', '01', 'F', 10, 'F', 77, 1000)");
+  key(Key::Down);
+  when_waiting(
+      [this](const std::string&) { run("update ctacte_compensacion set l_contabilizado=1"); });
+  key(Key::Enter);
+  type("S");
+  let_message_pass();
+  key(Key::Esc);
+  detalle(false);
+  EXPECT_TRUE(was_shown(kCentralizada));
+  EXPECT_EQ(scalar("select count(*) from ctacte_compensacion"), "1");
+}
+
+// The compensation row names the client document's branch; the provider's
+// document keeps its own. Removed from either ledger, both documents open again.
+TEST_F(DetalleTest, RemovingACompensationReopensBothDocumentsWhateverTheirBranches) {
+  CTACTE_PRO pro;
+  for (CTACTE* libro : {static_cast<CTACTE*>(&cli), static_cast<CTACTE*>(&pro)}) {
+    SCOPED_TRACE(libro->lEsVentas ? "from the client ledger" : "from the provider ledger");
+    run("delete from ctacte_doc_cli");
+    run("delete from ctacte_doc_pro");
+    run("delete from ctacte_compensacion");
+    documento("F", 10, 2000);
+    run("insert into ctacte_doc_pro (rut, sucursal, t_docum, c_subtipo, n_docum, f_emision, "
+        "f_vencim, n_importe, c_estado, l_consaldo) values ('" +
+        kCliente + "', '00', 'F', '1', 77, '2024-04-01', '2024-05-01', 2000, '2', 0)");
+    run("update ctacte_doc_cli set l_consaldo=0");
+    run("insert into ctacte_compensacion (rut, sucursal, t_docum_cli, n_docum_cli, t_docum_pro, "
+        "n_docum_pro, n_monto) values ('" +
+        kCliente + "', '01', 'F', 10, 'F', 77, 2000)");
+    keys({Key::Down, Key::Enter});
+    type("S");
+    let_message_pass();  // only the document's own line is left
+    key(Key::Esc);
+    if (libro->lEsVentas) {
+      libro->MenuDesAplicarDocum(kCliente, "01", "F", 10, true, false);
+    } else {
+      libro->MenuDesAplicarDocum(kCliente, "00", "F", 77, true, false);
+    }
+    EXPECT_EQ(scalar("select count(*) from ctacte_compensacion"), "0");
+    EXPECT_EQ(scalar("select l_consaldo from ctacte_doc_cli"), "1");
+    EXPECT_EQ(scalar("select l_consaldo from ctacte_doc_pro"), "1");
+  }
+}
+
 }  // namespace
 }  // namespace ventas::ctacte::testing

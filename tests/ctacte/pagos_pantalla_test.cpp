@@ -3,7 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "comun/screen_fixture.h"
 #include "ctacte/ctacte.h"
@@ -221,6 +223,18 @@ TEST_F(PantallaPagosTest, ACompensationWithItsReference) {
   cli.IngresarPago(kCliente, "01");
   EXPECT_EQ(fila("select concat_ws('/', t_valor, d_banco, n_cheque) from ctacte_pag_cli"),
             "6/Cruce O'Brien/ABC12345");
+}
+
+// Ctrl+F6 and Alt+F6 on the values list are the help keys: each shows the
+// notice of this system and the list goes on.
+TEST_F(PantallaPagosTest, TheHelpKeysShowTheirNotice) {
+  keys({kit::ctrl(Key::F6), kit::alt(Key::F6)});
+  when_waiting(contiene("[F4] Saldos    [F8] Aplicar Pago    [Escape] Cancela"));
+  key(Key::Esc);
+  type("S");
+  cli.IngresarPago(kCliente, "01");
+  const std::vector<std::string> textos = shown_texts();
+  EXPECT_EQ(std::count(textos.begin(), textos.end(), "Opción no disponible en sistema Ventas"), 2);
 }
 
 // A client with nothing open can still pay on account.

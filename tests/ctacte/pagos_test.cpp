@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -106,6 +108,22 @@ TEST(PagoEnCurso, RefusalsOfEnterAndOfF5) {
   EXPECT_EQ(pago.total_diferencias(), 0);
 }
 
+// An invoice applied beyond its amount (its balance below 0) has nothing to
+// write off: an under-payment there would write an application below 0, which
+// hands the excess back to this payment while the payment is closed.
+TEST(PagoEnCurso, NoUnderPaymentOnADocumentPaidBeyondItsAmount) {
+  PagoEnCurso pago({abierto("F", 1, 1000), abierto("F", 2, -200, "2023-05-01", 900)}, kHoy, kHoy);
+  pago.agregar_valor(efectivo(1000));
+  ASSERT_EQ(pago.empezar_aplicacion(), std::nullopt);
+  ASSERT_TRUE(pago.aplicar(0, 1000));
+  const Cifras antes = cifras(pago);
+  EXPECT_EQ(pago.diferencia_en(1).tipo, Diferencia::Ninguna);
+  EXPECT_EQ(pago.diferencia_en(1).rechazo, "Operación no permitida");
+  pago.crear_diferencia(1);
+  EXPECT_EQ(cifras(pago), antes);
+  EXPECT_TRUE(pago.lineas()[1].aplicado().is_zero());
+}
+
 TEST(PagoEnCurso, DelAfterAnOverAndAnUnderPaymentRestoresEveryFigure) {
   PagoEnCurso pago({abierto("F", 1, 1000), abierto("F", 2, 400)}, kHoy, kHoy);
   pago.agregar_valor(efectivo(1500));
@@ -141,6 +159,25 @@ TEST(PagoEnCurso, DelAfterAnOverAndAnUnderPaymentRestoresEveryFigure) {
   EXPECT_EQ(menos.lineas()[1].aplicado(), 400);
   menos.deshacer_aplicaciones();
   EXPECT_EQ(cifras(menos), inicio_menos);
+}
+
+// With a credit note in the list the debt reaches 0 while the invoice still
+// owes: an over-payment and then an under-payment in the same pass, both
+// undone by one Del.
+TEST(PagoEnCurso, DelUndoesAnOverAndAnUnderPaymentTogether) {
+  PagoEnCurso pago({abierto("F", 1, 1000), abierto("C", 2, 300)}, kHoy, kHoy);
+  pago.agregar_valor(efectivo(800));
+  ASSERT_EQ(pago.empezar_aplicacion(), std::nullopt);
+  const Cifras inicio = cifras(pago);
+  ASSERT_TRUE(pago.aplicar(0, 700));
+  ASSERT_EQ(pago.diferencia_en(0).tipo, Diferencia::PagadoDeMas);
+  pago.crear_diferencia(0);
+  ASSERT_EQ(pago.diferencia_en(0).tipo, Diferencia::PagadoDeMenos);
+  pago.crear_diferencia(0);
+  EXPECT_EQ(cifras(pago), (Cifras{0, -300, 400, 100, {0, 300}}));
+  EXPECT_EQ(pago.rechazo_grabar(), std::nullopt);
+  pago.deshacer_aplicaciones();
+  EXPECT_EQ(cifras(pago), inicio);
 }
 
 class PagosTest : public CtaCteTest {
@@ -269,6 +306,41 @@ TEST_F(PagosTest, AFailureAtTheSecondApplicationWritesNothing) {
   EXPECT_EQ(scalar("select count(*) from ctacte_apl_cli"), "2");
 }
 
+// Another station moved the invoice's balance after the screen read it: the
+// save would over-apply it or close it with money still owed, so it writes
+// nothing and the figures stay for the cashier to look again.
+TEST_F(PagosTest, ABalanceChangedMeanwhileWritesNothing) {
+  struct Caso {
+    const char* que;
+    int aplicado_antes;  // applied to the invoice before the screen read it
+    std::function<void()> mientras;
+  };
+  const Caso casos[] = {
+      {"paid meanwhile", 0, [&] { aplicacion(kRutA, "P", 99, "F", 10, 30000); }},
+      {"an application removed meanwhile", 20000, [&] { run("delete from ctacte_apl_cli"); }},
+      {"closed meanwhile", 0,
+       [&] { run("update ctacte_doc_cli set l_consaldo=0 where t_docum='F'"); }},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.que);
+    run("delete from ctacte_apl_cli");
+    run("delete from ctacte_doc_cli");
+    documento(kRutA, "F", 10, 80000);
+    if (caso.aplicado_antes) aplicacion(kRutA, "P", 99, "F", 10, caso.aplicado_antes);
+    PagoEnCurso pago = pago_de(cli, efectivo(100000));
+    ASSERT_TRUE(pago.aplicar(0, 80000 - caso.aplicado_antes));
+    caso.mientras();
+    const std::string aplicaciones = scalar("select count(*) from ctacte_apl_cli");
+    db::Result<Numero> numero = grabar_pago(cli, kRutA, "01", pago, "ana");
+    ASSERT_FALSE(numero);
+    EXPECT_EQ(numero.error().text, "Operación no permitida");
+    EXPECT_EQ(scalar("select count(*) from ctacte_doc_cli where t_docum='P'"), "0");
+    EXPECT_EQ(scalar("select count(*) from ctacte_pag_cli"), "0");
+    EXPECT_EQ(scalar("select count(*) from ctacte_apl_cli"), aplicaciones);
+    EXPECT_EQ(scalar("select n_pago_cli from paramet"), "2500");
+  }
+}
+
 TEST_F(PagosTest, WithoutTheCounterRowNothingIsWritten) {
   run("delete from paramet");
   PagoEnCurso pago = pago_de(cli, efectivo(1000));
@@ -318,6 +390,56 @@ TEST_F(PagosTest, TwoStationsSavingAtOnceGetDifferentNumbers) {
   EXPECT_EQ(scalar("select concat(min(n_docum), '-', max(n_docum)) from ctacte_doc_cli"),
             "2501-" + std::to_string(2500 + total));
   EXPECT_EQ(scalar("select n_pago_cli from paramet"), std::to_string(2500 + total));
+}
+
+// Two stations read the same open invoice and both pay it in full at once:
+// the second save waits for the first, sees its application and writes
+// nothing. Each child exits 0 when saved, 1 when refused as changed.
+TEST_F(PagosTest, TwoStationsPayingTheSameInvoiceApplyItOnce) {
+  documento(kRutA, "F", 10, 80000);
+  int inicio[2], listos[2];  // the parent's go, and each child's "read"
+  ASSERT_EQ(pipe(inicio), 0);
+  ASSERT_EQ(pipe(listos), 0);
+  std::vector<pid_t> hijos;
+  for (int p = 0; p < 2; ++p) {
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      close(inicio[1]);
+      close(listos[0]);
+      db::set_oServer(comun::testing::connect(empresa.name()));
+      db::Result<std::vector<DocumentoAbierto>> abiertos = cli.documentos_abiertos(kRutA, "01");
+      if (!abiertos) _exit(3);
+      PagoEnCurso pago(*abiertos, kHoy, kHoy);
+      pago.agregar_valor(efectivo(80000));
+      if (pago.empezar_aplicacion() || !pago.aplicar(0, 80000)) _exit(4);
+      if (write(listos[1], "r", 1) != 1) _exit(5);
+      char go;
+      if (read(inicio[0], &go, 1) != 1) _exit(5);
+      db::Result<Numero> numero = grabar_pago(cli, kRutA, "01", pago, "ana");
+      if (numero) _exit(0);
+      _exit(numero.error().text == "Operación no permitida" ? 1 : 6);
+    }
+    hijos.push_back(pid);
+  }
+  close(inicio[0]);
+  close(listos[1]);
+  char leidos[2];
+  ASSERT_EQ(read(listos[0], leidos, 1) + read(listos[0], leidos + 1, 1), 2);
+  close(listos[0]);
+  ASSERT_EQ(write(inicio[1], "gg", 2), 2);
+  close(inicio[1]);
+  std::vector<int> salidas;
+  for (pid_t pid : hijos) {
+    int estado = 0;
+    waitpid(pid, &estado, 0);
+    salidas.push_back(WIFEXITED(estado) ? WEXITSTATUS(estado) : -1);
+  }
+  std::sort(salidas.begin(), salidas.end());
+  EXPECT_THAT(salidas, ElementsAre(0, 1));
+  EXPECT_EQ(scalar("select group_concat(n_importe) from ctacte_apl_cli"), "80000");
+  EXPECT_EQ(scalar("select count(*) from ctacte_doc_cli where t_docum='P'"), "1");
+  EXPECT_EQ(cli.SaldoDocum(kRutA, "01", "F", 10), 0);
 }
 
 }  // namespace
