@@ -27,6 +27,12 @@ std::string recortado(std::string_view texto) {
   return std::string(trim(texto));
 }
 
+// The text cut to `ancho` characters and trimmed after the cut, so a cut that
+// lands on a blank leaves none behind.
+std::string cortado(std::string_view texto, std::size_t ancho) {
+  return recortado(comun::ajustado(trim(texto), ancho));
+}
+
 std::string texto_de(const db::RowSet& filas, std::size_t fila, std::string_view columna) {
   return recortado(comun::texto(filas.rows[fila][*filas.position(columna)]));
 }
@@ -211,14 +217,14 @@ void partes(const DocumentoVenta& documento, const DatosDTE& datos, DTE& dte) {
   dte.ciudadEmisor = e.ciudad;
   const ClienteDTE& r = datos.cliente;
   dte.rutReceptor = mayusculas(recortado(documento.cabecera.rut));
-  dte.nombreReceptor = r.nombre;
-  dte.giroReceptor = r.giro;
-  dte.direccionReceptor = r.direccion;
-  dte.comunaReceptor = r.comuna;
-  dte.ciudadReceptor = r.ciudad;
-  dte.direccionDestino = recortado(documento.despacho.direccion);
-  dte.comunaDestino = recortado(documento.despacho.comuna);
-  dte.ciudadDestino = recortado(documento.despacho.ciudad);
+  dte.nombreReceptor = cortado(r.nombre, 100);
+  dte.giroReceptor = cortado(r.giro, 40);
+  dte.direccionReceptor = cortado(r.direccion, 70);
+  dte.comunaReceptor = cortado(r.comuna, 20);
+  dte.ciudadReceptor = cortado(r.ciudad, 20);
+  dte.direccionDestino = cortado(documento.despacho.direccion, 70);
+  dte.comunaDestino = cortado(documento.despacho.comuna, 20);
+  dte.ciudadDestino = cortado(documento.despacho.ciudad, 20);
 }
 
 // Totals, and each additional tax with the code and rate of its 'Z' row.

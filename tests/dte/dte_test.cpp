@@ -258,6 +258,29 @@ TEST(Textos, SeCortanAlMaximoAntesDeEscaparYQuedanValidos) {
   EXPECT_EQ(esquema().errores(bytes_de(caso)), "");
 }
 
+// The receiver's and the delivery place's texts are cut to their widths and
+// trimmed after the cut: a cut that ends on a blank leaves no blank behind.
+TEST(Textos, LosDatosDelReceptorSeCortanYSeRecortan) {
+  Caso caso = testing::factura();
+  caso.datos.cliente.nombre = std::string(99, 'n') + " Ltda.";
+  caso.datos.cliente.giro = std::string(39, 'g') + " y otros";
+  caso.datos.cliente.direccion = std::string(69, 'd') + " 12";
+  caso.datos.cliente.comuna = "San Pedro de la Paz Norte";
+  caso.datos.cliente.ciudad = "Concepción Provincia";
+  caso.documento.despacho = {std::string(69, 'x') + " 7", "Pedro Aguirre Cerda Sur", "Santiago"};
+  const std::string texto = texto_de(caso);
+  for (const std::string& esperado :
+       {"<RznSocRecep>" + std::string(99, 'n') + "</RznSocRecep>",
+        "<GiroRecep>" + std::string(39, 'g') + "</GiroRecep>",
+        "<DirRecep>" + std::string(69, 'd') + "</DirRecep>",
+        std::string("<CmnaRecep>San Pedro de la Paz</CmnaRecep>"),
+        std::string("<CiudadRecep>Concepción Provincia</CiudadRecep>"),
+        "<DirDest>" + std::string(69, 'x') + "</DirDest>",
+        std::string("<CmnaDest>Pedro Aguirre Cerda</CmnaDest>")})
+    EXPECT_TRUE(contiene(texto, esperado)) << esperado;
+  EXPECT_EQ(esquema().errores(bytes_de(caso)), "");
+}
+
 TEST(Textos, LoQueElArchivoNoPuedeLlevarSeVuelveInterrogacion) {
   Caso caso = testing::factura();
   caso.datos.cliente.nombre = "Dragón 龍 € y\x01 fin";
