@@ -420,5 +420,42 @@ TEST_F(FoliosTest, LaVentanaMuestraElLogYRechazaAnularUnRegistroQueNoEsElUltimo)
   EXPECT_EQ(scalar("select count(*) from ctacte_sii_cli where l_activo=1"), "3");
 }
 
+TEST_F(FoliosTest, ElBotonLogMuestraElTextoDelLogEnSuVentana) {
+  ASSERT_TRUE(anular_folios({"F", 1096, 1096, *Date::from_ymd(2024, 5, 20), "Papel"}, "ana",
+                            "Empresa de prueba")
+                  .ok());
+  script(
+      "window Registro de Folios de Ventas\n"
+      "click btn_log\n"
+      "close\n"
+      "end-window\n"
+      "window Log\n"
+      "close\n"
+      "end-window\n");
+  REGISTRARFOLIOS();
+  const std::string log = *log_folios();
+  EXPECT_NE(log.find("Factura Electrónica: anular folios desde 1096 hasta 1096\r\nPapel"),
+            std::string::npos);
+  EXPECT_EQ(shown("WINVERTEXTO"), std::vector<std::string>{log});
+}
+
+// Ins opens the registration form; Esc leaves each window with nothing written.
+TEST_F(FoliosTest, InsAbreElFormularioYEscSaleSinGrabar) {
+  script(
+      "window Registro de Folios de Ventas\n"
+      "key Ins\n"
+      "key Esc\n"
+      "end-window\n"
+      "window Edición de Timbraje de Ventas\n"
+      "set cmb_documento Factura Electrónica\n"
+      "expect-control txt_folio_ini 1.101\n"
+      "set txt_folio_fin 1200\n"
+      "key Esc\n"
+      "end-window\n");
+  REGISTRARFOLIOS("F");
+  EXPECT_EQ(scalar("select count(*) from ctacte_sii_cli"), "2");
+  EXPECT_EQ(shown("MSGSTOP"), std::vector<std::string>{});
+}
+
 }  // namespace
 }  // namespace ventas::dte
