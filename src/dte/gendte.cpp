@@ -451,11 +451,15 @@ db::Sql sentencia_copia_servidor(std::string_view letra, std::int64_t numero,
 }
 
 db::Result<bool> copiar_xml_servidor(std::string_view letra, std::int64_t numero) {
+  // With no stored text the server would write an empty file, and that file
+  // would then block the real copy.
   db::Result<db::RowSet> carpeta =
-      db::query(db::Sql("select carpeta_servidor_xml from paramet limit 1"));
+      db::query(db::Sql("select p.carpeta_servidor_xml, exists(select 1 from ctacte_xml_cli where "
+                        "t_docum={} and n_docum={}) as guardado from paramet p limit 1",
+                        letra, numero));
   if (!carpeta) return carpeta.error();
-  const std::string folder =
-      carpeta->rows.empty() ? "" : texto_de(*carpeta, 0, "carpeta_servidor_xml");
+  if (carpeta->rows.empty() || !comun::logico(carpeta->rows[0][1])) return false;
+  const std::string folder = texto_de(*carpeta, 0, "carpeta_servidor_xml");
   db::Result<db::RowSet> escrito = db::query(sentencia_copia_servidor(letra, numero, folder));
   if (!escrito) return escrito.error();
   db::Result<db::RowSet> marcado = db::query(db::Sql(
