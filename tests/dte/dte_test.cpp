@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <tuple>
 
 #include <unistd.h>
 
@@ -224,6 +225,19 @@ TEST(Formato, CodigosDelClienteYNumerosDeItem) {
   EXPECT_TRUE(contiene(texto, "<NmbItem>ITEM 3: Detergente industrial 5 L</NmbItem>"));
   caso.documento.cabecera.obliga_xml_num_item = true;
   EXPECT_TRUE(contiene(texto_de(caso), "<VlrCodigo>3</VlrCodigo>"));
+}
+
+// A receipt carries its special tax inside the price: neither it nor a credit
+// note against it writes the line's tax code; a note against an invoice does.
+TEST(Formato, CodigoDeImpuestoDeLaLineaSalvoEnBoletasYSusNotas) {
+  for (const auto& [tipo, origen, lleva] : std::vector<std::tuple<std::string, std::string, bool>>{
+           {"C", "F", true}, {"C", "J", false}, {"D", "F", true}, {"J", "", false}}) {
+    Caso caso = testing::nota_credito();
+    caso.documento.cabecera.t_docum = tipo;
+    caso.documento.referencia.t_docum = origen;
+    caso.documento.lineas = {linea("BEB-330", "1", "590")};
+    EXPECT_EQ(contiene(texto_de(caso), "<CodImpAdic>27</CodImpAdic>"), lleva) << tipo << origen;
+  }
 }
 
 TEST(Formato, NombreDeFantasiaSoloParaLasEmpresasQueLoPiden) {
