@@ -422,7 +422,11 @@ db::Result<DTE> generar_dte(const DocumentoVenta& documento, const ReferenciaNot
 }
 
 std::string nombre_archivo(std::string_view letra, std::int64_t folio) {
-  return "DTE_" + documentos::DescripDocum(letra, true) + "_" + STRZERO(Decimal(folio), 8) + ".xml";
+  // Eight digits at least; a longer folio goes whole, never as a mask that two
+  // documents would share.
+  std::string numero = std::to_string(folio);
+  if (numero.size() < 8) numero.insert(0, 8 - numero.size(), '0');
+  return "DTE_" + documentos::DescripDocum(letra, true) + "_" + numero + ".xml";
 }
 
 std::string carpeta_log_dte() {

@@ -96,7 +96,7 @@ db::Result<DTE> generar_dte(const documentos::DocumentoVenta& documento,
                             const ReferenciaNota& referencia = std::nullopt,
                             std::string_view carpeta = {});
 
-// "DTE_FAC_00001523.xml"
+// "DTE_FAC_00001523.xml": the folio in eight digits at least.
 std::string nombre_archivo(std::string_view letra, std::int64_t folio);
 
 // Where the log copies go: setting carpetas.log_dte, else "LOG_DTE" in the

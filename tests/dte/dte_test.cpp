@@ -401,6 +401,8 @@ TEST(Clase, CodigosNombresYEscape) {
   EXPECT_EQ(formatoFecha(fecha(2024, 3, 5)), "2024-03-05");
   EXPECT_EQ(nombre_archivo("F", 1523), "DTE_FAC_00001523.xml");
   EXPECT_EQ(nombre_archivo("G", 7), "DTE_GUI_00000007.xml");
+  // A folio longer than eight digits is written whole: files never share a name.
+  EXPECT_EQ(nombre_archivo("J", 123456789), "DTE_BOE_123456789.xml");
   EXPECT_EQ(letra_de_codigo("33"), "F");
   EXPECT_EQ(letra_de_codigo("801"), "");
 }
