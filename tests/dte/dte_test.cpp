@@ -272,6 +272,35 @@ TEST(Textos, SeCortanAlMaximoAntesDeEscaparYQuedanValidos) {
   EXPECT_EQ(esquema().errores(bytes_de(caso)), "");
 }
 
+// Every document letter the schema covers stays valid with hostile texts in
+// every text it takes from the database.
+TEST(Textos, CadaTipoDeDocumentoQuedaValidoConTextosHostiles) {
+  std::string largo;
+  for (int i = 0; i < 15; ++i) largo += "Ñandú&Cía'";  // 150 characters
+  const std::string raro = "<O'Brien & \"Cía\"> " + largo;
+  for (Caso caso : casos()) {
+    if (!en_el_esquema(caso)) continue;
+    SCOPED_TRACE(caso.archivo);
+    caso.datos.emisor.nombre = raro;
+    caso.datos.emisor.giro = raro;
+    caso.datos.emisor.direccion = raro;
+    caso.datos.emisor.comuna = raro;
+    caso.datos.emisor.ciudad = raro;
+    caso.datos.cliente = {raro, raro, raro, raro, raro, raro, "EAN&13", true};
+    caso.datos.condicion_venta = raro;
+    caso.documento.cabecera.c_vendedor = raro;
+    caso.documento.cabecera.observaciones = {raro, raro, raro, raro};
+    caso.documento.despacho = {raro, raro, raro};
+    for (auto& [clave, producto] : caso.datos.productos) {
+      producto.nombre = raro;
+      producto.unidad = "U&<";
+      caso.datos.codigos_cliente[clave.first] = raro;
+    }
+    if (caso.referencia) caso.referencia->razon = raro;
+    EXPECT_EQ(esquema().errores(bytes_de(caso)), "");
+  }
+}
+
 // The receiver's and the delivery place's texts are cut to their widths and
 // trimmed after the cut: a cut that ends on a blank leaves no blank behind.
 TEST(Textos, LosDatosDelReceptorSeCortanYSeRecortan) {
