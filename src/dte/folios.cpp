@@ -453,7 +453,8 @@ db::Result<bool> anular_folios(const AnulacionFolios& a, std::string_view usuari
       },
       &falla);
   if (!problema.empty()) return rechazo(problema);
-  if (!hecho) return db::Error{falla.error_number, falla.error};
+  // The transaction leaves nothing behind, so the user learns that no folio went.
+  if (!hecho) return db::Error{falla.error_number, kErrorAnulacion};
   avisar_anulacion(a, usuario, empresa);
   return true;
 }

@@ -20,6 +20,8 @@ namespace ventas::dte {
 inline constexpr char kSoloUltimoRegistro[] =
     "Solo se puede anular el ultimo registro activo de timbraje";
 inline constexpr char kSeleccioneActivo[] = "Debe seleccionar registro activo";
+// A failed annulment of folios: nothing was written.
+inline constexpr char kErrorAnulacion[] = "Un error ha ocurrido - Se han anulado 0 folios";
 
 // A document type of the register: its name there and its letter.
 struct TipoFolio {
@@ -126,7 +128,8 @@ db::Result<std::string> validar_anulacion(const AnulacionFolios& anulacion);
 // Writes an annulled document for every folio, moves the counter to the last one
 // and appends the entry to the folio log, all in one transaction; the counter
 // must still be just before the first folio ("El folio <n> ya no está
-// disponible - Verifique" otherwise). Then mails the users who authorise sales.
+// disponible - Verifique" otherwise); any other failure writes nothing and says
+// so (kErrorAnulacion). Then mails the users who authorise sales.
 db::Result<bool> anular_folios(const AnulacionFolios& anulacion, std::string_view usuario,
                                std::string_view empresa);
 // The folio log; empty when none.

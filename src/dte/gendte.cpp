@@ -30,6 +30,12 @@ std::string recortado(std::string_view texto) {
 
 using comun::texto_recortado;
 
+// The text cut to `ancho` characters and trimmed after the cut, so a cut that
+// lands on a blank leaves none behind.
+std::string cortado(std::string_view texto, std::size_t ancho) {
+  return recortado(comun::ajustado(trim(texto), ancho));
+}
+
 db::Error rechazo(std::string mensaje) {
   return db::Error{0, std::move(mensaje)};
 }
@@ -215,14 +221,14 @@ void partes(const DocumentoVenta& documento, const DatosDTE& datos, DTE& dte) {
   dte.ciudadEmisor = e.ciudad;
   const ClienteDTE& r = datos.cliente;
   dte.rutReceptor = mayusculas(recortado(documento.cabecera.rut));
-  dte.nombreReceptor = r.nombre;
-  dte.giroReceptor = r.giro;
-  dte.direccionReceptor = r.direccion;
-  dte.comunaReceptor = r.comuna;
-  dte.ciudadReceptor = r.ciudad;
-  dte.direccionDestino = recortado(documento.despacho.direccion);
-  dte.comunaDestino = recortado(documento.despacho.comuna);
-  dte.ciudadDestino = recortado(documento.despacho.ciudad);
+  dte.nombreReceptor = cortado(r.nombre, 100);
+  dte.giroReceptor = cortado(r.giro, 40);
+  dte.direccionReceptor = cortado(r.direccion, 70);
+  dte.comunaReceptor = cortado(r.comuna, 20);
+  dte.ciudadReceptor = cortado(r.ciudad, 20);
+  dte.direccionDestino = cortado(documento.despacho.direccion, 70);
+  dte.comunaDestino = cortado(documento.despacho.comuna, 20);
+  dte.ciudadDestino = cortado(documento.despacho.ciudad, 20);
 }
 
 // Totals, and each additional tax with the code and rate of its 'Z' row.
@@ -420,7 +426,11 @@ db::Result<DTE> generar_dte(const DocumentoVenta& documento, const ReferenciaNot
 }
 
 std::string nombre_archivo(std::string_view letra, std::int64_t folio) {
-  return "DTE_" + documentos::DescripDocum(letra, true) + "_" + STRZERO(Decimal(folio), 8) + ".xml";
+  // Eight digits at least; a longer folio goes whole, never as a mask that two
+  // documents would share.
+  std::string numero = std::to_string(folio);
+  if (numero.size() < 8) numero.insert(0, 8 - numero.size(), '0');
+  return "DTE_" + documentos::DescripDocum(letra, true) + "_" + numero + ".xml";
 }
 
 std::string carpeta_log_dte() {
@@ -449,11 +459,15 @@ db::Sql sentencia_copia_servidor(std::string_view letra, std::int64_t numero,
 }
 
 db::Result<bool> copiar_xml_servidor(std::string_view letra, std::int64_t numero) {
+  // With no stored text the server would write an empty file, and that file
+  // would then block the real copy.
   db::Result<db::RowSet> carpeta =
-      db::query(db::Sql("select carpeta_servidor_xml from paramet limit 1"));
+      db::query(db::Sql("select p.carpeta_servidor_xml, exists(select 1 from ctacte_xml_cli where "
+                        "t_docum={} and n_docum={}) as guardado from paramet p limit 1",
+                        letra, numero));
   if (!carpeta) return carpeta.error();
-  const std::string folder =
-      carpeta->rows.empty() ? "" : texto_recortado(*carpeta, 0, "carpeta_servidor_xml");
+  if (!comun::bandera(*carpeta, 0, "guardado")) return false;
+  const std::string folder = texto_recortado(*carpeta, 0, "carpeta_servidor_xml");
   db::Result<db::RowSet> escrito = db::query(sentencia_copia_servidor(letra, numero, folder));
   if (!escrito) return escrito.error();
   db::Result<db::RowSet> marcado = db::query(db::Sql(

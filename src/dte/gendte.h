@@ -96,7 +96,7 @@ db::Result<DTE> generar_dte(const documentos::DocumentoVenta& documento,
                             const ReferenciaNota& referencia = std::nullopt,
                             std::string_view carpeta = {});
 
-// "DTE_FAC_00001523.xml"
+// "DTE_FAC_00001523.xml": the folio in eight digits at least.
 std::string nombre_archivo(std::string_view letra, std::int64_t folio);
 
 // Where the log copies go: setting carpetas.log_dte, else "LOG_DTE" in the
@@ -112,7 +112,8 @@ db::Sql sentencia_guardar_xml(std::string_view letra, std::int64_t numero, std::
 db::Sql sentencia_copia_servidor(std::string_view letra, std::int64_t numero,
                                  std::string_view carpeta);
 // One attempt of the server copy, with the folder of the parameters; the copy
-// is marked as done when it succeeds.
+// is marked as done when it succeeds. False, with nothing written, when the
+// document has no stored text; an error when the server did not write the file.
 db::Result<bool> copiar_xml_servidor(std::string_view letra, std::int64_t numero);
 
 // --- Screens (gendte_pantalla.cpp) ---

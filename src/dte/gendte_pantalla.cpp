@@ -37,10 +37,14 @@ bool GENERARXML(std::string_view letra, std::int64_t numero) {
   kit::say(18, 32, "Intento de crear archivo XML: ", "+w/r");
   kit::say(18, 66, "<ESCape> Salir", "+w/r");
   bool copiado = false;
-  for (int intento = 1; intento <= kIntentos && !copiado; ++intento) {
+  for (int intento = 1; intento <= kIntentos; ++intento) {
     kit::say(18, 62, format_picture(Decimal(intento), "999"), "+w/r");
-    copiado = copiar_xml_servidor(letra, numero).ok();
-    if (!copiado && kit::inkey(std::chrono::seconds(1)) == kit::Key::Esc) break;
+    db::Result<bool> hecho = copiar_xml_servidor(letra, numero);
+    if (hecho.ok()) {
+      copiado = *hecho;  // false: no stored text, nothing to try again
+      break;
+    }
+    if (kit::inkey(std::chrono::seconds(1)) == kit::Key::Esc) break;
   }
   if (!copiado) kit::MSGSTOP(kErrorServidor);
   return copiado;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <tuple>
 
 #include <unistd.h>
 
@@ -226,6 +227,19 @@ TEST(Formato, CodigosDelClienteYNumerosDeItem) {
   EXPECT_TRUE(contiene(texto_de(caso), "<VlrCodigo>3</VlrCodigo>"));
 }
 
+// A receipt carries its special tax inside the price: neither it nor a credit
+// note against it writes the line's tax code; a note against an invoice does.
+TEST(Formato, CodigoDeImpuestoDeLaLineaSalvoEnBoletasYSusNotas) {
+  for (const auto& [tipo, origen, lleva] : std::vector<std::tuple<std::string, std::string, bool>>{
+           {"C", "F", true}, {"C", "J", false}, {"D", "F", true}, {"J", "", false}}) {
+    Caso caso = testing::nota_credito();
+    caso.documento.cabecera.t_docum = tipo;
+    caso.documento.referencia.t_docum = origen;
+    caso.documento.lineas = {linea("BEB-330", "1", "590")};
+    EXPECT_EQ(contiene(texto_de(caso), "<CodImpAdic>27</CodImpAdic>"), lleva) << tipo << origen;
+  }
+}
+
 TEST(Formato, NombreDeFantasiaSoloParaLasEmpresasQueLoPiden) {
   for (const auto& [empresa, lleva] :
        std::vector<std::pair<std::string, bool>>{{"001", false}, {"333", true}, {"888", true}}) {
@@ -255,6 +269,58 @@ TEST(Textos, SeCortanAlMaximoAntesDeEscaparYQuedanValidos) {
   EXPECT_TRUE(contiene(texto, "<DirRecep>" + std::string(69, 'x') + "&amp;</DirRecep>"));
   EXPECT_TRUE(contiene(texto, "<NmbItem>" + std::string(79, 'n') + "&lt;</NmbItem>"));
   EXPECT_TRUE(contiene(texto, "<Observacion>Línea 1 &lt;b&gt; José&apos;s</Observacion>"));
+  EXPECT_EQ(esquema().errores(bytes_de(caso)), "");
+}
+
+// Every document letter the schema covers stays valid with hostile texts in
+// every text it takes from the database.
+TEST(Textos, CadaTipoDeDocumentoQuedaValidoConTextosHostiles) {
+  std::string largo;
+  for (int i = 0; i < 15; ++i) largo += "Ñandú&Cía'";  // 150 characters
+  const std::string raro = "<O'Brien & \"Cía\"> " + largo;
+  for (Caso caso : casos()) {
+    if (!en_el_esquema(caso)) continue;
+    SCOPED_TRACE(caso.archivo);
+    caso.datos.emisor.nombre = raro;
+    caso.datos.emisor.giro = raro;
+    caso.datos.emisor.direccion = raro;
+    caso.datos.emisor.comuna = raro;
+    caso.datos.emisor.ciudad = raro;
+    caso.datos.cliente = {raro, raro, raro, raro, raro, raro, "EAN&13", true};
+    caso.datos.condicion_venta = raro;
+    caso.documento.cabecera.c_vendedor = raro;
+    caso.documento.cabecera.observaciones = {raro, raro, raro, raro};
+    caso.documento.despacho = {raro, raro, raro};
+    for (auto& [clave, producto] : caso.datos.productos) {
+      producto.nombre = raro;
+      producto.unidad = "U&<";
+      caso.datos.codigos_cliente[clave.first] = raro;
+    }
+    if (caso.referencia) caso.referencia->razon = raro;
+    EXPECT_EQ(esquema().errores(bytes_de(caso)), "");
+  }
+}
+
+// The receiver's and the delivery place's texts are cut to their widths and
+// trimmed after the cut: a cut that ends on a blank leaves no blank behind.
+TEST(Textos, LosDatosDelReceptorSeCortanYSeRecortan) {
+  Caso caso = testing::factura();
+  caso.datos.cliente.nombre = std::string(99, 'n') + " Ltda.";
+  caso.datos.cliente.giro = std::string(39, 'g') + " y otros";
+  caso.datos.cliente.direccion = std::string(69, 'd') + " 12";
+  caso.datos.cliente.comuna = "San Pedro de la Paz Norte";
+  caso.datos.cliente.ciudad = "Concepción Provincia";
+  caso.documento.despacho = {std::string(69, 'x') + " 7", "Pedro Aguirre Cerda Sur", "Santiago"};
+  const std::string texto = texto_de(caso);
+  for (const std::string& esperado :
+       {"<RznSocRecep>" + std::string(99, 'n') + "</RznSocRecep>",
+        "<GiroRecep>" + std::string(39, 'g') + "</GiroRecep>",
+        "<DirRecep>" + std::string(69, 'd') + "</DirRecep>",
+        std::string("<CmnaRecep>San Pedro de la Paz</CmnaRecep>"),
+        std::string("<CiudadRecep>Concepción Provincia</CiudadRecep>"),
+        "<DirDest>" + std::string(69, 'x') + "</DirDest>",
+        std::string("<CmnaDest>Pedro Aguirre Cerda</CmnaDest>")})
+    EXPECT_TRUE(contiene(texto, esperado)) << esperado;
   EXPECT_EQ(esquema().errores(bytes_de(caso)), "");
 }
 
@@ -364,6 +430,8 @@ TEST(Clase, CodigosNombresYEscape) {
   EXPECT_EQ(formatoFecha(fecha(2024, 3, 5)), "2024-03-05");
   EXPECT_EQ(nombre_archivo("F", 1523), "DTE_FAC_00001523.xml");
   EXPECT_EQ(nombre_archivo("G", 7), "DTE_GUI_00000007.xml");
+  // A folio longer than eight digits is written whole: files never share a name.
+  EXPECT_EQ(nombre_archivo("J", 123456789), "DTE_BOE_123456789.xml");
   EXPECT_EQ(letra_de_codigo("33"), "F");
   EXPECT_EQ(letra_de_codigo("801"), "");
 }

@@ -3,9 +3,12 @@
 // register's windows.
 #include "dte/folios.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "comun/peer_process.h"
 #include "comun/screen_fixture.h"
@@ -62,6 +65,17 @@ class FoliosCorreoTest : public FoliosTest {
     for (const auto& entry : std::filesystem::directory_iterator(smtp.folder()))
       n += entry.path().extension() == ".json";
     return n;
+  }
+  // The mails received, in order of arrival.
+  std::vector<nlohmann::json> recibidos() const {
+    std::vector<std::filesystem::path> archivos;
+    for (const auto& entry : std::filesystem::directory_iterator(smtp.folder()))
+      if (entry.path().extension() == ".json") archivos.push_back(entry.path());
+    std::sort(archivos.begin(), archivos.end());
+    std::vector<nlohmann::json> mails;
+    for (const auto& archivo : archivos)
+      mails.push_back(nlohmann::json::parse(comun::testing::read_file(archivo)));
+    return mails;
   }
 
   comun::testing::PeerProcess smtp{"smtp_peer.py", {kCuenta, kClave}};
@@ -134,6 +148,34 @@ TEST_F(FoliosCorreoTest, UnCorreoQueNoSalioSeIntentaEnLaSiguienteRevision) {
   run("update paramet set desactivar_envios_mail=0");
   EXPECT_TRUE(alerta("F").correo_enviado);
   EXPECT_EQ(correos(), 1u);
+}
+
+// Every line of the mails ends with CR LF.
+TEST_F(FoliosCorreoTest, ElCorreoDeAlertaDiceEmpresaTipoFolioYAvisos) {
+  ASSERT_TRUE(alerta("F").correo_enviado);
+  const std::vector<nlohmann::json> mails = recibidos();
+  ASSERT_EQ(mails.size(), 1u);
+  EXPECT_EQ(mails[0]["subject"], "CONTROL DE FOLIOS DE VENTAS");
+  EXPECT_EQ(mails[0]["rcpt_tos"], nlohmann::json::array({"control@ventas.test"}));
+  EXPECT_EQ(mails[0]["plain"],
+            "ADVERTENCIA:\r\n\r\nEmpresa: Empresa de prueba\r\nTipo Documento: FACTURA\r\n"
+            "Sgte. Folio: 1096\r\n\r\nAviso:\r\nQuedan 5 folios disponibles\r\n");
+}
+
+TEST_F(FoliosCorreoTest, AnularFoliosAvisaALosQueRecibenLasAutorizaciones) {
+  run("insert into usuarios (usuario, mail, acc_mail_autoriza_ventas) values "
+      "('luis', 'luis@ventas.test', 1), ('eva', 'eva@ventas.test', 0), ('sin', '', 1)");
+  AnulacionFolios a{"F", 1096, 1097, *Date::from_ymd(2024, 5, 20), "Papel dañado"};
+  ASSERT_TRUE(anular_folios(a, "ana", "Empresa de prueba").ok());
+  const std::vector<nlohmann::json> mails = recibidos();
+  ASSERT_EQ(mails.size(), 1u);
+  EXPECT_EQ(mails[0]["subject"], "Anulación Folios de Ventas");
+  EXPECT_EQ(mails[0]["rcpt_tos"], nlohmann::json::array({"luis@ventas.test"}));
+  EXPECT_EQ(mails[0]["plain"],
+            "Se han generado documentos anulados\r\nEmpresa: Empresa de prueba\r\n"
+            "Documento: Factura Electrónica\r\nFolio Inicial: 1096\r\nFolio Final: 1097\r\n"
+            "Usuario: ana\r\n\r\nObservaciones: \r\nPapel dañado\r\n\r\n\r\n"
+            "* Notificación generada por sistema Ventas. (no contestar)\r\n");
 }
 
 TEST_F(FoliosTest, LaListaDeTiposSeLeeSinBlancosYUnTipoNoListadoPasa) {
@@ -271,6 +313,18 @@ TEST_F(FoliosTest, AnularFoliosEscribeDocumentosAnuladosYMueveElContador) {
             std::string::npos);
 }
 
+TEST_F(FoliosTest, UnaAnulacionQueFallaNoAnulaNingunFolioYLoDice) {
+  run("create trigger folio_tomado before insert on ctacte_doc_cli for each row "
+      "if new.n_docum=1097 then signal sqlstate '45000' set message_text='folio tomado'; end if");
+  db::Result<bool> hecho =
+      anular_folios({"F", 1096, 1098, *Date::from_ymd(2024, 5, 20), "Papel"}, "ana", "Empresa");
+  ASSERT_FALSE(hecho.ok());
+  EXPECT_EQ(hecho.error().text, "Un error ha ocurrido - Se han anulado 0 folios");
+  EXPECT_EQ(scalar("select count(*) from ctacte_doc_cli"), "0");
+  EXPECT_EQ(scalar("select n_factura_e from paramet"), "1095");
+  EXPECT_EQ(*log_folios(), "");
+}
+
 TEST_F(FoliosTest, LaVentanaListaLosRangosYRegistraUnoNuevo) {
   script(
       "window Registro de Folios de Ventas\n"
@@ -364,6 +418,43 @@ TEST_F(FoliosTest, LaVentanaMuestraElLogYRechazaAnularUnRegistroQueNoEsElUltimo)
       "end-window\n");
   REGISTRARFOLIOS("F");
   EXPECT_EQ(scalar("select count(*) from ctacte_sii_cli where l_activo=1"), "3");
+}
+
+TEST_F(FoliosTest, ElBotonLogMuestraElTextoDelLogEnSuVentana) {
+  ASSERT_TRUE(anular_folios({"F", 1096, 1096, *Date::from_ymd(2024, 5, 20), "Papel"}, "ana",
+                            "Empresa de prueba")
+                  .ok());
+  script(
+      "window Registro de Folios de Ventas\n"
+      "click btn_log\n"
+      "close\n"
+      "end-window\n"
+      "window Log\n"
+      "close\n"
+      "end-window\n");
+  REGISTRARFOLIOS();
+  const std::string log = *log_folios();
+  EXPECT_NE(log.find("Factura Electrónica: anular folios desde 1096 hasta 1096\r\nPapel"),
+            std::string::npos);
+  EXPECT_EQ(shown("WINVERTEXTO"), std::vector<std::string>{log});
+}
+
+// Ins opens the registration form; Esc leaves each window with nothing written.
+TEST_F(FoliosTest, InsAbreElFormularioYEscSaleSinGrabar) {
+  script(
+      "window Registro de Folios de Ventas\n"
+      "key Ins\n"
+      "key Esc\n"
+      "end-window\n"
+      "window Edición de Timbraje de Ventas\n"
+      "set cmb_documento Factura Electrónica\n"
+      "expect-control txt_folio_ini 1.101\n"
+      "set txt_folio_fin 1200\n"
+      "key Esc\n"
+      "end-window\n");
+  REGISTRARFOLIOS("F");
+  EXPECT_EQ(scalar("select count(*) from ctacte_sii_cli"), "2");
+  EXPECT_EQ(shown("MSGSTOP"), std::vector<std::string>{});
 }
 
 }  // namespace

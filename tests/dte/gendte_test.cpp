@@ -207,6 +207,14 @@ TEST_F(CopiaServidorTest, ElArchivoDelServidorEsIgualAlArchivoLocal) {
   EXPECT_EQ(testing::esquema().errores(local), "");
 }
 
+// A document whose text was never kept leaves no empty file behind, which would
+// block the real copy later; with nothing to copy there is nothing to retry.
+TEST_F(CopiaServidorTest, SinTextoGuardadoNoSeEscribeNada) {
+  EXPECT_FALSE(GENERARXML("F", numero_));
+  EXPECT_FALSE(std::filesystem::exists(destino()));
+  EXPECT_EQ(shown("MSGSTOP"), std::vector<std::string>{kErrorServidor});
+}
+
 TEST(SentenciaCopia, LaCarpetaVaEscapadaYNadaSeEscapaAlEscribir) {
   const std::string sql = sentencia_copia_servidor("F", 12, " /srv/xml/o'neil ").text();
   EXPECT_NE(sql.find("INTO DUMPFILE '/srv/xml/o\\'neil/DTE_FAC_00000012.xml'"), std::string::npos)
