@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "autorizaciones_fixture.h"
-#include "comun/peer_process.h"
+#include "comun/smtp_peer.h"
 #include "ctacte/ctacte.h"
 
 namespace ventas::autorizaciones::testing {
@@ -19,9 +19,6 @@ namespace {
 
 using kit::Key;
 using nlohmann::json;
-
-constexpr char kCuenta[] = "sistema@ventas.test";
-constexpr char kClave[] = "clave-de-aplicacion";
 
 class AvisoAutorizacionTest : public AutorizacionesBase<comun::testing::ScreenTest> {
  protected:
@@ -38,25 +35,12 @@ class AvisoAutorizacionTest : public AutorizacionesBase<comun::testing::ScreenTe
     d.cabecera.n_docum = 321;
     return d;
   }
-  std::vector<json> recibidos() const {
-    std::vector<std::filesystem::path> archivos;
-    for (const auto& entrada : std::filesystem::directory_iterator(smtp.folder()))
-      if (entrada.path().extension() == ".json") archivos.push_back(entrada.path());
-    std::sort(archivos.begin(), archivos.end());
-    std::vector<json> mails;
-    for (const auto& archivo : archivos)
-      mails.push_back(json::parse(comun::testing::read_file(archivo)));
-    return mails;
-  }
   std::string asunto(const std::string& inicio) const {
     return inicio + ctacte::CTACTE::DescripDocum("F") + " Nº 321 COMERCIAL ÑANDÚ LIMITADA";
   }
 
-  comun::testing::PeerProcess smtp{"smtp_peer.py", {kCuenta, kClave}};
-  comun::testing::SettingsFile conf{
-      contexto, "[correo]\nservidor = 127.0.0.1\npuerto = " + std::to_string(smtp.port()) +
-                    "\ncuenta = " + kCuenta + "\nclave = " + kClave +
-                    "\nca_archivo = " + (smtp.folder() / "cert.pem").string() + "\n"};
+  comun::testing::SmtpPeer smtp;
+  comun::testing::SettingsFile conf{contexto, smtp.ajustes()};
   bool forzar = false;
 };
 
@@ -69,7 +53,7 @@ TEST_F(AvisoAutorizacionTest, LaAutorizacionLocalSeAvisa) {
   type("secreta\n");
   type("S");
   ASSERT_TRUE(PAGOFACTURA(d, forzar));
-  const std::vector<json> mails = recibidos();
+  const std::vector<json> mails = smtp.recibidos();
   ASSERT_EQ(mails.size(), 1u);
   EXPECT_EQ(mails[0]["rcpt_tos"], json({"gerente@example.com"}));
   EXPECT_EQ(mails[0]["subject"], asunto("AUTORIZACION "));
@@ -90,7 +74,7 @@ TEST_F(AvisoAutorizacionTest, LaAprobacionEnLineaSeAvisa) {
   backend_.add_wait(std::chrono::seconds(3));
   backend_.add_wait(std::chrono::seconds(3));  // "Solicitud aprobado por jefe"
   ASSERT_TRUE(PAGOFACTURA(d, forzar));
-  const std::vector<json> mails = recibidos();
+  const std::vector<json> mails = smtp.recibidos();
   ASSERT_EQ(mails.size(), 1u);
   EXPECT_EQ(mails[0]["subject"], asunto("AUTORIZACION WEB - "));
   EXPECT_EQ(mails[0]["plain"].get<std::string>().rfind("Autorizado por: jefe", 0), 0u);

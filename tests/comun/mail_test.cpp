@@ -9,16 +9,16 @@
 
 #include "base/files.h"
 #include "comun_fixture.h"
-#include "peer_process.h"
+#include "smtp_peer.h"
 
 namespace ventas::comun {
 namespace {
 
 using nlohmann::json;
-using testing::PeerProcess;
 using testing::read_file;
 using testing::Screens;
 using testing::SettingsFile;
+using testing::SmtpPeer;
 
 constexpr char kAccount[] = "sistema@ventas.test";
 constexpr char kPassword[] = "clave-de-aplicacion";
@@ -30,24 +30,8 @@ class MailTest : public testing::ComunTest {
     run("insert into paramet (id) values (1)");
   }
 
-  std::string settings(bool trust_peer = true) const {
-    return "[correo]\nservidor = 127.0.0.1\npuerto = " + std::to_string(smtp.port()) +
-           "\ncuenta = " + kAccount + "\nclave = " + kPassword +
-           "\nca_archivo = " + (trust_peer ? (smtp.folder() / "cert.pem").string() : "") + "\n";
-  }
-  // What the server received, in order.
-  std::vector<json> received() const {
-    std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::directory_iterator(smtp.folder()))
-      if (entry.path().extension() == ".json") files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
-    std::vector<json> mails;
-    for (const auto& file : files) mails.push_back(json::parse(read_file(file)));
-    return mails;
-  }
-
-  PeerProcess smtp{"smtp_peer.py", {kAccount, kPassword}};
-  SettingsFile conf{contexto, settings()};
+  SmtpPeer smtp{kAccount, kPassword};
+  SettingsFile conf{contexto, smtp.ajustes()};
   Screens screens;
 };
 
@@ -60,7 +44,7 @@ TEST_F(MailTest, HtmlMailGoesAsPlainAndHtmlWithTheLogMailboxInBlindCopy) {
                  "Autorización Nº 12 – pendiente de aprobación por el supervisor de ventas", body,
                  true, true, "", false, true));
 
-  std::vector<json> mails = received();
+  std::vector<json> mails = smtp.recibidos();
   ASSERT_EQ(mails.size(), 1u);
   const json& mail = mails[0];
   EXPECT_EQ(mail["login"], kAccount);
@@ -90,7 +74,7 @@ TEST_F(MailTest, AttachmentArrivesWholeUnderItsNameFromTheGivenSender) {
   ASSERT_TRUE(ENVIARMAIL("Ventas, Norte", kAccount, kPassword, "Jefe", "jefe@ventas.test",
                          "Informe", "Adjunto el informe.\nSaludos", false, false, file.string()));
 
-  const json mail = received().at(0);
+  const json mail = smtp.recibidos().at(0);
   EXPECT_EQ(mail["rcpt_tos"], json({"jefe@ventas.test"}));
   EXPECT_EQ(mail["from"], "\"Ventas, Norte\" <sistema@ventas.test>");
   EXPECT_EQ(mail["plain"], "Adjunto el informe.\r\nSaludos");
@@ -105,7 +89,7 @@ TEST_F(MailTest, SenderNamesArriveAsWritten) {
                                           "Comercial Ñuñoa – Área Sur"};
   for (const std::string& name : names)
     ASSERT_TRUE(ENVIARMAIL(name, "", "", "", "jefe@ventas.test", "Aviso", "Texto"));
-  std::vector<json> mails = received();
+  std::vector<json> mails = smtp.recibidos();
   ASSERT_EQ(mails.size(), names.size());
   for (std::size_t i = 0; i < names.size(); ++i) EXPECT_EQ(mails[i]["from_name"], names[i]);
 }
@@ -114,11 +98,11 @@ TEST_F(MailTest, SwitchedOffSendingShowsTheNoticeUnlessTheCallerIgnoresIt) {
   run("update paramet set desactivar_envios_mail=1");
   EXPECT_FALSE(ENVIARMAIL("", "", "", "", "jefe@ventas.test", "Aviso", "Texto"));
   EXPECT_EQ(screens.shown("MSGINFO2"), std::vector<std::string>{"Envío de mensajes desactivado"});
-  EXPECT_TRUE(received().empty());
+  EXPECT_TRUE(smtp.recibidos().empty());
 
   EXPECT_TRUE(
       ENVIARMAIL("", "", "", "", "jefe@ventas.test", "Aviso", "Texto", false, false, "", true));
-  EXPECT_EQ(received().size(), 1u);
+  EXPECT_EQ(smtp.recibidos().size(), 1u);
 }
 
 TEST_F(MailTest, WrongPasswordFailsAndOnlyShowErrorShowsTheBox) {
@@ -135,16 +119,16 @@ TEST_F(MailTest, WrongPasswordFailsAndOnlyShowErrorShowsTheBox) {
       << box;
   for (const auto& entry : screens.transcript())
     EXPECT_EQ(entry.text.find("clave-erronea"), std::string::npos) << entry.kind;
-  EXPECT_TRUE(received().empty());
+  EXPECT_TRUE(smtp.recibidos().empty());
 }
 
 TEST_F(MailTest, ServerCertificateIsVerified) {
-  SettingsFile untrusted{contexto,
-                         settings(false)};  // the system's CAs never signed the peer's certificate
+  SettingsFile untrusted{
+      contexto, smtp.ajustes(false)};  // the system's CAs never signed the peer's certificate
   EXPECT_FALSE(ENVIARMAIL("", "", "", "", "jefe@ventas.test", "A", "B", true));
   ASSERT_EQ(screens.shown("MSGSTOP").size(), 1u);
   EXPECT_NE(screens.shown("MSGSTOP")[0].find("\r\nError: 60\r\n"), std::string::npos);
-  EXPECT_TRUE(received().empty());
+  EXPECT_TRUE(smtp.recibidos().empty());
 }
 
 TEST_F(MailTest, FieldsThatWouldAddHeadersAreRefused) {
@@ -164,7 +148,7 @@ TEST_F(MailTest, FieldsThatWouldAddHeadersAreRefused) {
     EXPECT_NE(box.find("\r\nMensaje: "), std::string::npos) << box;
     EXPECT_NE(box.find(c.reason), std::string::npos) << box;
   }
-  EXPECT_TRUE(received().empty());
+  EXPECT_TRUE(smtp.recibidos().empty());
 }
 
 TEST_F(MailTest, SwitchesReadFromParamet) {

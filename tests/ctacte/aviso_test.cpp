@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "comun/peer_process.h"
 #include "comun/screen_fixture.h"
+#include "comun/smtp_peer.h"
 #include "ctacte/ctacte.h"
 #include "ctacte/detalle.h"
 
@@ -20,8 +20,6 @@ namespace {
 using kit::Key;
 using nlohmann::json;
 
-constexpr char kCuenta[] = "sistema@ventas.test";
-constexpr char kClave[] = "clave-de-aplicacion";
 const std::string kCliente = CTACTE::formatoRut("12345678-5");
 
 class AvisoTest : public comun::testing::ScreenTest {
@@ -49,22 +47,9 @@ class AvisoTest : public comun::testing::ScreenTest {
     key(Key::Esc);
     cli.MenuDesAplicarDocum(kCliente, "01", "F", 10, true, true);
   }
-  std::vector<json> recibidos() const {
-    std::vector<std::filesystem::path> archivos;
-    for (const auto& entrada : std::filesystem::directory_iterator(smtp.folder()))
-      if (entrada.path().extension() == ".json") archivos.push_back(entrada.path());
-    std::sort(archivos.begin(), archivos.end());
-    std::vector<json> mails;
-    for (const auto& archivo : archivos)
-      mails.push_back(json::parse(comun::testing::read_file(archivo)));
-    return mails;
-  }
 
-  comun::testing::PeerProcess smtp{"smtp_peer.py", {kCuenta, kClave}};
-  comun::testing::SettingsFile conf{
-      contexto, "[correo]\nservidor = 127.0.0.1\npuerto = " + std::to_string(smtp.port()) +
-                    "\ncuenta = " + kCuenta + "\nclave = " + kClave +
-                    "\nca_archivo = " + (smtp.folder() / "cert.pem").string() + "\n"};
+  comun::testing::SmtpPeer smtp;
+  comun::testing::SettingsFile conf{contexto, smtp.ajustes()};
   CTACTE_CLI cli;
 };
 
@@ -73,7 +58,7 @@ TEST_F(AvisoTest, TheNoticeGoesOnceTheInternalCreditIsApplied) {
   EXPECT_EQ(scalar("select concat_ws('/', t_docum, n_docum, t_docum_rel, n_importe) from "
                    "ctacte_apl_cli where t_docum='Y'"),
             "Y/1/F/7000");
-  const std::vector<json> mails = recibidos();
+  const std::vector<json> mails = smtp.recibidos();
   ASSERT_EQ(mails.size(), 1u);
   EXPECT_EQ(mails[0]["rcpt_tos"], json({"cobranza@ventas.test"}));
   EXPECT_EQ(mails[0]["subject"], "Emisión Crédito Interno Nº 1 Monto $7.000");
@@ -87,7 +72,7 @@ TEST_F(AvisoTest, NoNoticeWhenTheApplicationFails) {
   cerrar_con_interno();
   EXPECT_EQ(scalar("select count(*) from ctacte_doc_cli where t_docum='Y'"), "0");
   EXPECT_TRUE(was_shown("Error:;aplicaciones cerradas"));
-  EXPECT_TRUE(recibidos().empty());
+  EXPECT_TRUE(smtp.recibidos().empty());
 }
 
 }  // namespace

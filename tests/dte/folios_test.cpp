@@ -10,17 +10,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "comun/peer_process.h"
 #include "comun/screen_fixture.h"
+#include "comun/smtp_peer.h"
 #include "db/session.h"
 #include "kit/headless/script.h"
 #include "kit/windows.h"
 
 namespace ventas::dte {
 namespace {
-
-constexpr char kCuenta[] = "sistema@ventas.test";
-constexpr char kClave[] = "clave-de-aplicacion";
 
 class FoliosTest : public comun::testing::ScreenTest {
  protected:
@@ -60,29 +57,8 @@ class FoliosCorreoTest : public FoliosTest {
     FoliosTest::SetUp();
     run("update paramet set mail_alerta_folios='control@ventas.test'");
   }
-  std::size_t correos() const {
-    std::size_t n = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(smtp.folder()))
-      n += entry.path().extension() == ".json";
-    return n;
-  }
-  // The mails received, in order of arrival.
-  std::vector<nlohmann::json> recibidos() const {
-    std::vector<std::filesystem::path> archivos;
-    for (const auto& entry : std::filesystem::directory_iterator(smtp.folder()))
-      if (entry.path().extension() == ".json") archivos.push_back(entry.path());
-    std::sort(archivos.begin(), archivos.end());
-    std::vector<nlohmann::json> mails;
-    for (const auto& archivo : archivos)
-      mails.push_back(nlohmann::json::parse(comun::testing::read_file(archivo)));
-    return mails;
-  }
-
-  comun::testing::PeerProcess smtp{"smtp_peer.py", {kCuenta, kClave}};
-  comun::testing::SettingsFile conf{
-      contexto, "[correo]\nservidor = 127.0.0.1\npuerto = " + std::to_string(smtp.port()) +
-                    "\ncuenta = " + kCuenta + "\nclave = " + kClave +
-                    "\nca_archivo = " + (smtp.folder() / "cert.pem").string() + "\n"};
+  comun::testing::SmtpPeer smtp;
+  comun::testing::SettingsFile conf{contexto, smtp.ajustes()};
 };
 
 TEST_F(FoliosTest, QuedanCincoFoliosYElSiguienteSePuedeUsar) {
@@ -130,12 +106,12 @@ TEST_F(FoliosTest, RangoVencidoYDiasPorVencer) {
 
 TEST_F(FoliosCorreoTest, UnaAlertaPorDiaEnviaCorreo) {
   EXPECT_TRUE(alerta("F").correo_enviado);
-  EXPECT_EQ(correos(), 1u);
+  EXPECT_EQ(smtp.cuantos(), 1u);
   // The same day: the message again, no second mail.
   const AlertaFolio otra = alerta("F");
   EXPECT_FALSE(otra.mensaje.empty());
   EXPECT_FALSE(otra.correo_enviado);
-  EXPECT_EQ(correos(), 1u);
+  EXPECT_EQ(smtp.cuantos(), 1u);
   EXPECT_EQ(scalar("select mail_ultima_alerta=curdate() from ctacte_sii_doc where t_docum='F'"),
             "1");
 }
@@ -147,13 +123,13 @@ TEST_F(FoliosCorreoTest, UnCorreoQueNoSalioSeIntentaEnLaSiguienteRevision) {
             "1");
   run("update paramet set desactivar_envios_mail=0");
   EXPECT_TRUE(alerta("F").correo_enviado);
-  EXPECT_EQ(correos(), 1u);
+  EXPECT_EQ(smtp.cuantos(), 1u);
 }
 
 // Every line of the mails ends with CR LF.
 TEST_F(FoliosCorreoTest, ElCorreoDeAlertaDiceEmpresaTipoFolioYAvisos) {
   ASSERT_TRUE(alerta("F").correo_enviado);
-  const std::vector<nlohmann::json> mails = recibidos();
+  const std::vector<nlohmann::json> mails = smtp.recibidos();
   ASSERT_EQ(mails.size(), 1u);
   EXPECT_EQ(mails[0]["subject"], "CONTROL DE FOLIOS DE VENTAS");
   EXPECT_EQ(mails[0]["rcpt_tos"], nlohmann::json::array({"control@ventas.test"}));
@@ -167,7 +143,7 @@ TEST_F(FoliosCorreoTest, AnularFoliosAvisaALosQueRecibenLasAutorizaciones) {
       "('luis', 'luis@ventas.test', 1), ('eva', 'eva@ventas.test', 0), ('sin', '', 1)");
   AnulacionFolios a{"F", 1096, 1097, *Date::from_ymd(2024, 5, 20), "Papel dañado"};
   ASSERT_TRUE(anular_folios(a, "ana", "Empresa de prueba").ok());
-  const std::vector<nlohmann::json> mails = recibidos();
+  const std::vector<nlohmann::json> mails = smtp.recibidos();
   ASSERT_EQ(mails.size(), 1u);
   EXPECT_EQ(mails[0]["subject"], "Anulación Folios de Ventas");
   EXPECT_EQ(mails[0]["rcpt_tos"], nlohmann::json::array({"luis@ventas.test"}));

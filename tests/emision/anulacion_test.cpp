@@ -59,7 +59,7 @@ TEST_F(AnulacionTest, UnaFacturaDevuelveExactamenteElStockQueSacoSuConfirmacion)
   EXPECT_EQ(reversiones(), "1 100 PROD-A 1 0 3 ana | 1 100 PROD-B 2 0 5 ana");
   EXPECT_EQ(scalar("select count(*) from mov_stock where not l_anular"), "4");
 
-  const auto mails = recibidos();
+  const auto mails = smtp.recibidos();
   ASSERT_EQ(mails.size(), 1u);
   EXPECT_EQ(mails[0]["rcpt_tos"], nlohmann::json({"jefe@example.com"}));
   EXPECT_EQ(mails[0]["subject"], "Anulación de documento de venta");
@@ -95,7 +95,7 @@ TEST_F(AnulacionTest, UnaNotaDeCreditoSinMovimientosNoMueveStock) {
   EXPECT_EQ(stock_de(1, "PROD-A"), "12");
   EXPECT_EQ(reversiones(), "");
   EXPECT_TRUE(was_shown("Atención: Esta nota de crédito no mueve stock"));
-  const auto mails = recibidos();
+  const auto mails = smtp.recibidos();
   ASSERT_EQ(mails.size(), 1u);
   EXPECT_NE(mails[0]["plain"].get<std::string>().find("Esta anulación no mueve stock"),
             std::string::npos);
@@ -136,7 +136,7 @@ TEST_F(AnulacionTest, UnDocumentoReservadoSoloSeMarcaAnulado) {
 
   EXPECT_EQ(estado_de(id), "3");
   EXPECT_EQ(reversiones(), "");
-  const auto mails = recibidos();
+  const auto mails = smtp.recibidos();
   ASSERT_EQ(mails.size(), 1u);
   EXPECT_EQ(mails[0]["subject"], "Anulación de documento reservado");
   EXPECT_EQ(sin_cr(mails[0]["plain"].get<std::string>()),
@@ -152,7 +152,7 @@ TEST_F(AnulacionTest, SinDestinatariosNoSeEnviaCorreo) {
   ASSERT_TRUE(anular(id));
 
   EXPECT_EQ(estado_de(id), "3");
-  EXPECT_TRUE(recibidos().empty());
+  EXPECT_TRUE(smtp.recibidos().empty());
 }
 
 // Wrong password (no question follows), a "N", or a document another station
@@ -173,7 +173,7 @@ TEST_F(AnulacionTest, LasNegativasNoEscribenNada) {
   EXPECT_TRUE(was_shown("ERROR: No se puede anular"));
   EXPECT_EQ(stock_de(1, "PROD-A"), "5");
   EXPECT_EQ(reversiones(), "");
-  EXPECT_TRUE(recibidos().empty());
+  EXPECT_TRUE(smtp.recibidos().empty());
 }
 
 // The reversal fails after the ledger annulled the document and removed its
@@ -196,7 +196,7 @@ TEST_F(AnulacionTest, UnFalloDeLaReversionDeshaceLaAnulacion) {
   EXPECT_EQ(stock_de(1, "PROD-A"), "5");
   EXPECT_EQ(scalar("select count(*) from ctacte_apl_cli"), "1");
   EXPECT_EQ(reversiones(), "");
-  EXPECT_TRUE(recibidos().empty());
+  EXPECT_TRUE(smtp.recibidos().empty());
 }
 
 // A company made before the annulment found a document's movements by index

@@ -140,7 +140,7 @@ TEST_F(AutorizacionNotaTest, AutorizarGuardaLaDecisionLaAutorizacionYAvisa) {
                    id(nota)),
             "jefe C -4 12345678-5 01 0 5");
 
-  const auto mails = recibidos();
+  const auto mails = smtp.recibidos();
   ASSERT_EQ(mails.size(), 1u);
   EXPECT_EQ(mails[0]["rcpt_tos"], nlohmann::json({"jefe@example.com"}));
   EXPECT_EQ(mails[0]["subject"], "AUTORIZACION NOTA DE CREDITO");
@@ -160,7 +160,7 @@ TEST_F(AutorizacionNotaTest, SinGuiasLaFacturaSeAvisaYLaAutorizacionSigue) {
 
   EXPECT_TRUE(was_shown("factura sin guías asociadas"));
   EXPECT_EQ(decision(nota), "0 []");
-  const auto mails = recibidos();
+  const auto mails = smtp.recibidos();
   ASSERT_EQ(mails.size(), 1u);
   EXPECT_NE(mails[0]["plain"].get<std::string>().find("Factura asociada: 777"), std::string::npos);
 }
@@ -186,7 +186,7 @@ TEST_F(AutorizacionNotaTest, LasNegativasNoEscribenNada) {
   EXPECT_FALSE(d.autorizado);
   EXPECT_EQ(decision(nota), "0 []");
   EXPECT_EQ(cuenta("autorizaciones_ventas_ingresadas", nota), "1");
-  EXPECT_TRUE(recibidos().empty());
+  EXPECT_TRUE(smtp.recibidos().empty());
 }
 
 }  // namespace

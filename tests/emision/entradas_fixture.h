@@ -10,15 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "comun/peer_process.h"
 #include "comun/screen_fixture.h"
+#include "comun/smtp_peer.h"
 #include "documentos/cabecera.h"
 #include "documentos/documento.h"
 
 namespace ventas::emision::testing {
 
-inline constexpr char kCuenta[] = "sistema@ventas.test";
-inline constexpr char kClave[] = "clave-de-aplicacion";
 inline constexpr char kClaveMovimientos[] = "brumelato36";
 inline constexpr char kRut[] = "12345678-5";
 inline constexpr char kFecha[] = "2024-05-10";
@@ -93,24 +91,9 @@ class EntradasTest : public comun::testing::ScreenTest {
                                                 : documentos::DocumentoVenta{};
   }
 
-  std::vector<nlohmann::json> recibidos() const {
-    std::vector<std::filesystem::path> archivos;
-    for (const auto& entrada : std::filesystem::directory_iterator(smtp.folder()))
-      if (entrada.path().extension() == ".json") archivos.push_back(entrada.path());
-    std::sort(archivos.begin(), archivos.end());
-    std::vector<nlohmann::json> mails;
-    mails.reserve(archivos.size());
-    for (const auto& archivo : archivos)
-      mails.push_back(nlohmann::json::parse(comun::testing::read_file(archivo)));
-    return mails;
-  }
-
-  comun::testing::PeerProcess smtp{"smtp_peer.py", {kCuenta, kClave}};
-  comun::testing::SettingsFile conf{
-      contexto, std::string("[claves]\npermite_movim = ") + kClaveMovimientos +
-                    "\n[correo]\nservidor = 127.0.0.1\npuerto = " + std::to_string(smtp.port()) +
-                    "\ncuenta = " + kCuenta + "\nclave = " + kClave +
-                    "\nca_archivo = " + (smtp.folder() / "cert.pem").string() + "\n"};
+  comun::testing::SmtpPeer smtp;
+  comun::testing::SettingsFile conf{contexto, std::string("[claves]\npermite_movim = ") +
+                                                  kClaveMovimientos + "\n" + smtp.ajustes()};
 };
 
 }  // namespace ventas::emision::testing

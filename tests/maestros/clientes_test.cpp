@@ -3,7 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "comun/peer_process.h"
+#include "comun/smtp_peer.h"
 #include "kit/gets.h"
 #include "maestros/consultas.h"
 #include "maestros_fixture.h"
@@ -284,16 +284,6 @@ TEST_F(ClientesTest, NewClientMailHasEveryFieldInOrder) {
 // Mails through the local SMTP test server.
 class AvisosTest : public ClientesTest {
  protected:
-  std::vector<nlohmann::json> recibidos() const {
-    std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::directory_iterator(smtp.folder()))
-      if (entry.path().extension() == ".json") files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
-    std::vector<nlohmann::json> mails;
-    for (const auto& file : files)
-      mails.push_back(nlohmann::json::parse(comun::testing::read_file(file)));
-    return mails;
-  }
   // Modifies PEÑA HERMANOS: `teclear` types into the form from the name field.
   void modificar(const std::function<void()>& teclear) {
     keys({kit::Key::Down, kit::ctrl(kit::Key::Enter)});
@@ -302,12 +292,9 @@ class AvisosTest : public ClientesTest {
     type("S");
   }
 
-  comun::testing::PeerProcess smtp{"smtp_peer.py", {"sistema@ventas.test", "clave"}};
+  comun::testing::SmtpPeer smtp;
   comun::testing::SettingsFile conf{
-      contexto, "[correo]\nservidor = 127.0.0.1\npuerto = " + std::to_string(smtp.port()) +
-                    "\ncuenta = sistema@ventas.test\nclave = clave\nca_archivo = " +
-                    (smtp.folder() / "cert.pem").string() +
-                    "\navisos_clientes = ventas@ventas.test;gerencia@ventas.test\n"};
+      contexto, smtp.ajustes() + "avisos_clientes = ventas@ventas.test;gerencia@ventas.test\n"};
 };
 
 TEST_F(AvisosTest, ANewClientIsAnnouncedWithItsData) {
@@ -317,7 +304,7 @@ TEST_F(AvisosTest, ANewClientIsAnnouncedWithItsData) {
   type("S");
   key(kit::Key::Esc);
   ABM_CLIENTES();
-  const std::vector<nlohmann::json> mails = recibidos();
+  const std::vector<nlohmann::json> mails = smtp.recibidos();
   ASSERT_EQ(mails.size(), 1u);
   EXPECT_EQ(mails[0]["subject"], "Nuevo cliente COMERCIAL O'HIGGINS");
   const std::string cuerpo = mails[0]["plain"];
@@ -334,7 +321,7 @@ TEST_F(AvisosTest, OnlyAPhoneChangeSendsOneMailAndADeliveryChangeNone) {
   key(kit::Key::Esc);
   ABM_CLIENTES();
   EXPECT_EQ(cliente("fono_cl, direcc_despacho", "numero_cl='76543210'"), "2223333|CASA MATRIZ");
-  const std::vector<nlohmann::json> mails = recibidos();
+  const std::vector<nlohmann::json> mails = smtp.recibidos();
   ASSERT_EQ(mails.size(), 1u);
   EXPECT_EQ(mails[0]["subject"], "Cambio de datos cliente PEÑA HERMANOS");
   EXPECT_EQ(mails[0]["rcpt_tos"], nlohmann::json({"ventas@ventas.test", "gerencia@ventas.test"}));
