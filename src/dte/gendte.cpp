@@ -87,7 +87,7 @@ db::Result<bool> leer_cliente(const DocumentoVenta& documento, DatosDTE& datos) 
       texto_recortado(*filas, 0, "nombre_cl"),     texto_recortado(*filas, 0, "giro_cl"),
       texto_recortado(*filas, 0, "direcc_cl"),     texto_recortado(*filas, 0, "comuna_cl"),
       texto_recortado(*filas, 0, "ciudad_cl"),     texto_recortado(*filas, 0, "fax_cl"),
-      texto_recortado(*filas, 0, "c_tipo_codigo"), comun::logico(filas->rows[0][7])};
+      texto_recortado(*filas, 0, "c_tipo_codigo"), comun::bandera(*filas, 0, "l_cod_productos")};
   return true;
 }
 
@@ -104,9 +104,10 @@ db::Result<bool> leer_impuestos(DatosDTE& datos) {
       db::query(db::Sql("select codi_tabla, codigo_tab, valor_tab from tablas where "
                         "tipo_tabla='Z' order by codi_tabla"));
   if (!filas) return filas.error();
-  for (const db::Row& fila : filas->rows)
-    datos.impuestos.push_back(
-        {recortado(comun::texto(fila[0])), comun::texto(fila[1]), fila[2].as_decimal()});
+  for (std::size_t i = 0; i < filas->rows.size(); ++i)
+    datos.impuestos.push_back({texto_recortado(*filas, i, "codi_tabla"),
+                               comun::texto(*filas, i, "codigo_tab"),
+                               comun::numero(*filas, i, "valor_tab")});
   return true;
 }
 
@@ -129,7 +130,7 @@ db::Result<bool> leer_productos(const std::set<std::string>& codigos, DatosDTE& 
     datos.productos[{texto_recortado(*filas, i, "codi_prod"),
                      texto_recortado(*filas, i, "codi_form")}] = {
         texto_recortado(*filas, i, "desc_prod"), texto_recortado(*filas, i, "unid_med"),
-        static_cast<int>(filas->rows[i][4].as_decimal().to_int())};
+        static_cast<int>(comun::entero(*filas, i, "cod_impuesto_esp"))};
   }
   return true;
 }
