@@ -284,8 +284,8 @@ class Grabacion {
                    .value_or(documentos::ClaseDocumento{})) {}
 
   bool correr() {
-    return numerar() && escribir_fila() && archivo_electronico() && pagos() && lineas() &&
-           notas_de_credito() && stock() && entregas() && guias();
+    return sigue_guardado() && numerar() && escribir_fila() && archivo_electronico() && pagos() &&
+           lineas() && notas_de_credito() && stock() && entregas() && guias();
   }
 
   Resultado resultado;
@@ -295,6 +295,15 @@ class Grabacion {
   bool falla(std::string_view texto) {
     mensaje = texto;
     return false;
+  }
+
+  // A document that has an id is only ever written over its own row, and only
+  // while it is pending or reserved: when another station confirmed, annulled
+  // or deleted it meanwhile, inserting it again would issue it twice.
+  bool sigue_guardado() {
+    const bool sobrescribible =
+        estado_ == documentos::estado::kPendiente || estado_ == documentos::estado::kReservado;
+    return c_.n_registro <= 0 || sobrescribible || falla(kErrorEstado);
   }
 
   bool numerar() {

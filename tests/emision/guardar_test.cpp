@@ -3,6 +3,7 @@
 // the guide links and deliveries, and what it costs in statements.
 #include "emision/guardar.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -164,6 +165,38 @@ TEST_F(EmisionTest, TheStoredStateIsCheckedAgainWhenTheRowIsWritten) {
   EXPECT_EQ(scalar("select count(*) from ctacte_itm_cli"), "1");
 }
 
+TEST_F(EmisionTest, AStoredDocumentChangedElsewhereIsNeverInsertedAgain) {
+  // The state is read when the confirmation starts; a station that confirmed,
+  // annulled or deleted the pending document before that read leaves a state
+  // no confirmation may write over, and a second document must not be born.
+  struct Caso {
+    const char* otra_estacion;
+    std::optional<std::string> leido;
+  };
+  const Caso casos[] = {{"update ctacte_doc_cli set c_estado='2', n_docum=101", "2"},
+                        {"update ctacte_doc_cli set c_estado='3'", "3"},
+                        {"delete from ctacte_doc_cli", std::nullopt}};
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.otra_estacion);
+    run("delete from ctacte_doc_cli");
+    run("delete from ctacte_itm_cli");
+    DocumentoVenta f = documento("F", {linea("PL-1020", 1, "100")});
+    f.cabecera.valores.push_back(efectivo("119"));
+    ASSERT_TRUE(grabar_documento(f, AccionDocumento::GrabarPendiente, {}));
+    run(caso.otra_estacion);
+    const std::string filas = scalar("select count(*) from ctacte_doc_cli");
+    Respuestas r;
+    r.estado = caso.leido;
+    db::Result<Resultado> hecho = grabar_documento(f, AccionDocumento::ConfirmarImprimir, r);
+    ASSERT_FALSE(hecho);
+    EXPECT_EQ(hecho.error().text, kErrorEstado);
+    EXPECT_EQ(scalar("select count(*) from ctacte_doc_cli"), filas);
+    EXPECT_EQ(scalar("select concat_ws(' ', n_factura_e, n_pago_cli) from paramet"), "100 0");
+    EXPECT_EQ(scalar("select count(*) from mov_stock"), "0");
+    EXPECT_EQ(scalar("select count(*) from ctacte_apl_cli"), "0");
+  }
+}
+
 TEST_F(EmisionTest, ChangesRewriteAPendingDocumentAndDeletionRemovesItWithItsValues) {
   DocumentoVenta f = documento("F", {linea("PL-1020", 1, "100")});
   ASSERT_TRUE(grabar_documento(f, AccionDocumento::GrabarPendiente, {}));
@@ -293,7 +326,10 @@ TEST_F(EmisionTest, ADeferredDispatchGuideDeliversEachSourceLineByItsOwnId) {
   resto.cabecera.c_subtipo = "3";
   resto.lineas[0].cantidad = Decimal(1);
   confirmar(resto);
-  db::Result<Resultado> excede = grabar_documento(g, AccionDocumento::ConfirmarImprimir, {});
+  DocumentoVenta otra = documento("G", {(*pendientes)[1].linea});
+  otra.cabecera.c_subtipo = "3";
+  otra.lineas[0].cantidad = Decimal(2);
+  db::Result<Resultado> excede = grabar_documento(otra, AccionDocumento::ConfirmarImprimir, {});
   ASSERT_FALSE(excede);
   EXPECT_EQ(excede.error().text, kErrorEntregas);
   EXPECT_EQ(scalar("select group_concat(entregado order by n_registro) from ctacte_itm_cli "
