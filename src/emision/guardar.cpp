@@ -284,8 +284,9 @@ class Grabacion {
                    .value_or(documentos::ClaseDocumento{})) {}
 
   bool correr() {
-    return sigue_guardado() && numerar() && escribir_fila() && archivo_electronico() && pagos() &&
-           lineas() && notas_de_credito() && stock() && entregas() && guias();
+    return sigue_guardado() && prepagos_vigentes() && numerar() && escribir_fila() &&
+           archivo_electronico() && pagos() && lineas() && notas_de_credito() && stock() &&
+           entregas() && guias();
   }
 
   Resultado resultado;
@@ -304,6 +305,35 @@ class Grabacion {
     const bool sobrescribible =
         estado_ == documentos::estado::kPendiente || estado_ == documentos::estado::kReservado;
     return c_.n_registro <= 0 || sobrescribible || falla(kErrorEstado);
+  }
+
+  // The prepayments taken still have the balance they were chosen with. Their
+  // rows are locked first, before anything else is read, so a station using
+  // the same prepayment at once is waited for and its applications counted.
+  bool prepagos_vigentes() {
+    if (!confirmar_) return true;
+    std::vector<const documentos::ValorTomado*> prepagos;
+    Sql numeros;
+    for (const documentos::ValorTomado& v : c_.valores) {
+      if (v.importe.is_zero() || v.n_anticipo == 0) continue;
+      if (!prepagos.empty()) numeros += Sql(", ");
+      numeros += Sql("{}", v.n_anticipo);
+      prepagos.push_back(&v);
+    }
+    if (prepagos.empty()) return true;
+    if (!db::query(tx_, Sql("select n_registro from ctacte_doc_cli where rut={} and sucursal={} "
+                            "and t_docum='P' and n_docum in (",
+                            c_.rut, c_.sucursal) +
+                            numeros + Sql(") order by n_registro for update")))
+      return falla(kErrorPagos);
+    ctacte::CTACTE_CLI ledger;
+    ctacte::CTACTE::EnTransaccion en(ledger, tx_);
+    for (const documentos::ValorTomado* v : prepagos) {
+      const Decimal saldo = ledger.SaldoDocum(c_.rut, c_.sucursal, "P", v->n_anticipo);
+      if (tx_.error_number() != 0) return falla(kErrorPagos);
+      if (saldo != v->importe) return falla(kPrepagoCambiado);
+    }
+    return true;
   }
 
   bool numerar() {

@@ -349,6 +349,23 @@ TEST_F(EmisionTest, APrepaymentWhoseBalanceChangedIsRefused) {
   EXPECT_EQ(CONTROLAPREPAGOS(f).value(), false);
 }
 
+TEST_F(EmisionTest, APrepaymentUsedElsewhereAfterTheCheckRefusesTheWholeConfirmation) {
+  prepago(7, "1190");
+  DocumentoVenta f = documento("F", {linea("PL-1020", 1, "1000")});
+  f.cabecera.valores.push_back(anticipo(7, "1190"));
+  ASSERT_EQ(CONTROLAPREPAGOS(f).value(), true);
+  // While the clerk answers the last questions, another station spends it.
+  run("insert into ctacte_apl_cli set rut='96512340-7', sucursal='00', t_docum='P', n_docum=7, "
+      "t_docum_rel='F', n_docum_rel=3, n_importe=1190");
+  db::Result<Resultado> hecho = grabar_documento(f, AccionDocumento::ConfirmarImprimir, {});
+  ASSERT_FALSE(hecho);
+  EXPECT_EQ(hecho.error().text, kPrepagoCambiado);
+  EXPECT_EQ(scalar("select count(*) from ctacte_doc_cli where t_docum='F'"), "0");
+  EXPECT_EQ(scalar("select sum(n_importe) from ctacte_apl_cli where n_docum=7"), "1190");
+  EXPECT_EQ(scalar("select n_factura_e from paramet"), "100");
+  EXPECT_EQ(scalar("select count(*) from mov_stock"), "0");
+}
+
 TEST_F(EmisionTest, AConfirmationCostsTheSameStatementsForOneLineOrTwenty) {
   auto costo = [&](int lineas) {
     DocumentoVenta f = documento("F", {});
