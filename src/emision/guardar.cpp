@@ -559,18 +559,25 @@ bool LIBERARGUIA(db::Transaction& tx, std::int64_t guia) {
                       "t_docum='G' and n_docum={}",
                       guia)))
     return false;
-  db::Result<db::RowSet> factura = db::query(
-      tx, Sql("select n_docum from ctacte_apl_cli where t_docum='T' and t_docum_rel='G' and "
-              "n_docum_rel={}",
-              guia));
+  db::Result<db::RowSet> factura =
+      db::query(tx, Sql("select n_docum, rut, sucursal from ctacte_apl_cli where t_docum='T' and "
+                        "t_docum_rel='G' and n_docum_rel={}",
+                        guia));
   if (!factura) return false;
   if (!tx.execute(Sql("delete from ctacte_apl_cli where t_docum='T' and t_docum_rel='G' and "
                       "n_docum_rel={}",
                       guia)))
     return false;
   if (factura->rows.empty()) return true;
+  // Invoices of each type count on their own, so the link row's number is
+  // only the invoice's within its client.
   const std::int64_t n_factura = factura->value(0, "n_docum")->as_decimal().to_int();
-  return tx.execute(Sql("delete from ctacte_doc_cli where t_docum='T' and n_docum={}", n_factura));
+  const std::string rut = factura->value(0, "rut")->as_text();
+  const std::string sucursal = factura->value(0, "sucursal")->as_text();
+  return tx.execute(
+      Sql("delete from ctacte_doc_cli where rut={} and sucursal={} and "
+          "t_docum='T' and n_docum={}",
+          rut, sucursal, n_factura));
 }
 
 std::vector<std::int64_t> guias_asociadas(std::string_view texto) {

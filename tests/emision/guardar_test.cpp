@@ -269,6 +269,27 @@ TEST_F(EmisionTest, ReleasingAGuideTouchesOnlyItsInvoiceLink) {
             "11");
 }
 
+TEST_F(EmisionTest, ReleasingAGuideLeavesAnotherClientsLinkOfTheSameNumber) {
+  guia(31, "1000");
+  DocumentoVenta f = documento("F", {linea("PL-1020", 1, "840")});
+  f.cabecera.c_subtipo = "2";
+  f.cabecera.guias = {31};
+  ASSERT_EQ(confirmar(f).n_docum, 101);
+  // Another client's exempt invoice of guides took number 101 of its own counter.
+  run("insert into ctacte_doc_cli set rut='77000111-2', sucursal='00', t_docum='T', "
+      "n_docum=101, n_importe=500, f_emision='2024-05-03', c_estado='2', l_consaldo=false");
+  run("insert into ctacte_apl_cli set rut='77000111-2', sucursal='00', t_docum='T', "
+      "n_docum=101, t_docum_rel='G', n_docum_rel=40, n_importe=500");
+  ASSERT_TRUE(db::run_transaction(*db::oServer(), [](db::Transaction& tx) {
+    return LIBERARGUIA(tx, 31) ? db::Outcome::Commit : db::Outcome::Rollback;
+  }));
+  EXPECT_EQ(scalar("select group_concat(concat(rut, ':', n_importe)) from ctacte_doc_cli "
+                   "where t_docum='T'"),
+            "77000111-2:500");
+  EXPECT_EQ(scalar("select group_concat(concat(rut, ':', n_docum_rel)) from ctacte_apl_cli"),
+            "77000111-2:40");
+}
+
 TEST_F(EmisionTest, ACreditNoteReleasesItsGuidesAndPutsStockBack) {
   guia(31, "1000");
   DocumentoVenta f = documento("F", {linea("PL-1020", 1, "840")});
