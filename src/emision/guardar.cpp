@@ -284,8 +284,9 @@ class Grabacion {
                    .value_or(documentos::ClaseDocumento{})) {}
 
   bool correr() {
-    return numerar() && escribir_fila() && archivo_electronico() && pagos() && lineas() &&
-           notas_de_credito() && stock() && entregas() && guias();
+    return sigue_guardado() && prepagos_vigentes() && numerar() && escribir_fila() &&
+           archivo_electronico() && pagos() && lineas() && notas_de_credito() && stock() &&
+           entregas() && guias();
   }
 
   Resultado resultado;
@@ -295,6 +296,44 @@ class Grabacion {
   bool falla(std::string_view texto) {
     mensaje = texto;
     return false;
+  }
+
+  // A document that has an id is only ever written over its own row, and only
+  // while it is pending or reserved: when another station confirmed, annulled
+  // or deleted it meanwhile, inserting it again would issue it twice.
+  bool sigue_guardado() {
+    const bool sobrescribible =
+        estado_ == documentos::estado::kPendiente || estado_ == documentos::estado::kReservado;
+    return c_.n_registro <= 0 || sobrescribible || falla(kErrorEstado);
+  }
+
+  // The prepayments taken still have the balance they were chosen with. Their
+  // rows are locked first, before anything else is read, so a station using
+  // the same prepayment at once is waited for and its applications counted.
+  bool prepagos_vigentes() {
+    if (!confirmar_) return true;
+    std::vector<const documentos::ValorTomado*> prepagos;
+    Sql numeros;
+    for (const documentos::ValorTomado& v : c_.valores) {
+      if (v.importe.is_zero() || v.n_anticipo == 0) continue;
+      if (!prepagos.empty()) numeros += Sql(", ");
+      numeros += Sql("{}", v.n_anticipo);
+      prepagos.push_back(&v);
+    }
+    if (prepagos.empty()) return true;
+    if (!db::query(tx_, Sql("select n_registro from ctacte_doc_cli where rut={} and sucursal={} "
+                            "and t_docum='P' and n_docum in (",
+                            c_.rut, c_.sucursal) +
+                            numeros + Sql(") order by n_registro for update")))
+      return falla(kErrorPagos);
+    ctacte::CTACTE_CLI ledger;
+    ctacte::CTACTE::EnTransaccion en(ledger, tx_);
+    for (const documentos::ValorTomado* v : prepagos) {
+      const Decimal saldo = ledger.SaldoDocum(c_.rut, c_.sucursal, "P", v->n_anticipo);
+      if (tx_.error_number() != 0) return falla(kErrorPagos);
+      if (saldo != v->importe) return falla(kPrepagoCambiado);
+    }
+    return true;
   }
 
   bool numerar() {
@@ -520,18 +559,25 @@ bool LIBERARGUIA(db::Transaction& tx, std::int64_t guia) {
                       "t_docum='G' and n_docum={}",
                       guia)))
     return false;
-  db::Result<db::RowSet> factura = db::query(
-      tx, Sql("select n_docum from ctacte_apl_cli where t_docum='T' and t_docum_rel='G' and "
-              "n_docum_rel={}",
-              guia));
+  db::Result<db::RowSet> factura =
+      db::query(tx, Sql("select n_docum, rut, sucursal from ctacte_apl_cli where t_docum='T' and "
+                        "t_docum_rel='G' and n_docum_rel={}",
+                        guia));
   if (!factura) return false;
   if (!tx.execute(Sql("delete from ctacte_apl_cli where t_docum='T' and t_docum_rel='G' and "
                       "n_docum_rel={}",
                       guia)))
     return false;
   if (factura->rows.empty()) return true;
+  // Invoices of each type count on their own, so the link row's number is
+  // only the invoice's within its client.
   const std::int64_t n_factura = factura->value(0, "n_docum")->as_decimal().to_int();
-  return tx.execute(Sql("delete from ctacte_doc_cli where t_docum='T' and n_docum={}", n_factura));
+  const std::string rut = factura->value(0, "rut")->as_text();
+  const std::string sucursal = factura->value(0, "sucursal")->as_text();
+  return tx.execute(
+      Sql("delete from ctacte_doc_cli where rut={} and sucursal={} and "
+          "t_docum='T' and n_docum={}",
+          rut, sucursal, n_factura));
 }
 
 std::vector<std::int64_t> guias_asociadas(std::string_view texto) {

@@ -1,8 +1,10 @@
 // Four processes confirming invoices at once, each on its own connection: the
-// numbers never collide nor skip, and stock and ledger add up to the lines.
+// numbers never collide nor skip, and stock and ledger add up to the lines;
+// two stations taking the same prepayment at once spend it once.
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "emision/guardar.h"
@@ -55,6 +57,46 @@ class ConcurrenciaTest : public testing::EmisionTest {
     }
   }
 };
+
+TEST_F(ConcurrenciaTest, TwoStationsTakingTheSamePrepaymentAtOnceSpendItOnce) {
+  // Both stations checked the prepayment's balance before their save; each
+  // confirms an invoice of 1,190 paid with all of it.
+  prepago(7, "1190");
+  int inicio[2];
+  ASSERT_EQ(pipe(inicio), 0);
+  std::vector<pid_t> hijos;
+  for (int p = 0; p < 2; ++p) {
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      close(inicio[1]);
+      char go;
+      if (read(inicio[0], &go, 1) != 1) _exit(3);
+      contexto.enlace.servidor = connect(empresa.name());
+      DocumentoVenta f = documento("F", {linea("PL-1020", 1, "1000")});
+      f.cabecera.valores.push_back(anticipo(7, "1190"));
+      db::Result<Resultado> r = grabar_documento(f, AccionDocumento::ConfirmarImprimir, {});
+      _exit(r ? 0 : r.error().text == kPrepagoCambiado ? 1 : 2);
+    }
+    hijos.push_back(pid);
+  }
+  close(inicio[0]);
+  ASSERT_EQ(write(inicio[1], "gg", 2), 2);
+  close(inicio[1]);
+  std::vector<int> salidas;
+  for (pid_t pid : hijos) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    salidas.push_back(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+  }
+  std::sort(salidas.begin(), salidas.end());
+  EXPECT_EQ(salidas, (std::vector<int>{0, 1}));
+  EXPECT_EQ(scalar("select count(*) from ctacte_doc_cli where t_docum='F'"), "1");
+  EXPECT_EQ(scalar("select concat_ws(' ', count(*), sum(n_importe)) from ctacte_apl_cli "
+                   "where t_docum='P' and n_docum=7"),
+            "1 1190");
+  EXPECT_EQ(scalar("select l_consaldo from ctacte_doc_cli where t_docum='P' and n_docum=7"), "0");
+}
 
 TEST_F(ConcurrenciaTest, FourProcessesConfirmingTwoHundredFiftyInvoicesEach) {
   confirmar_en_procesos(4, 250);

@@ -3,6 +3,7 @@
 // the guide links and deliveries, and what it costs in statements.
 #include "emision/guardar.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -164,6 +165,38 @@ TEST_F(EmisionTest, TheStoredStateIsCheckedAgainWhenTheRowIsWritten) {
   EXPECT_EQ(scalar("select count(*) from ctacte_itm_cli"), "1");
 }
 
+TEST_F(EmisionTest, AStoredDocumentChangedElsewhereIsNeverInsertedAgain) {
+  // The state is read when the confirmation starts; a station that confirmed,
+  // annulled or deleted the pending document before that read leaves a state
+  // no confirmation may write over, and a second document must not be born.
+  struct Caso {
+    const char* otra_estacion;
+    std::optional<std::string> leido;
+  };
+  const Caso casos[] = {{"update ctacte_doc_cli set c_estado='2', n_docum=101", "2"},
+                        {"update ctacte_doc_cli set c_estado='3'", "3"},
+                        {"delete from ctacte_doc_cli", std::nullopt}};
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.otra_estacion);
+    run("delete from ctacte_doc_cli");
+    run("delete from ctacte_itm_cli");
+    DocumentoVenta f = documento("F", {linea("PL-1020", 1, "100")});
+    f.cabecera.valores.push_back(efectivo("119"));
+    ASSERT_TRUE(grabar_documento(f, AccionDocumento::GrabarPendiente, {}));
+    run(caso.otra_estacion);
+    const std::string filas = scalar("select count(*) from ctacte_doc_cli");
+    Respuestas r;
+    r.estado = caso.leido;
+    db::Result<Resultado> hecho = grabar_documento(f, AccionDocumento::ConfirmarImprimir, r);
+    ASSERT_FALSE(hecho);
+    EXPECT_EQ(hecho.error().text, kErrorEstado);
+    EXPECT_EQ(scalar("select count(*) from ctacte_doc_cli"), filas);
+    EXPECT_EQ(scalar("select concat_ws(' ', n_factura_e, n_pago_cli) from paramet"), "100 0");
+    EXPECT_EQ(scalar("select count(*) from mov_stock"), "0");
+    EXPECT_EQ(scalar("select count(*) from ctacte_apl_cli"), "0");
+  }
+}
+
 TEST_F(EmisionTest, ChangesRewriteAPendingDocumentAndDeletionRemovesItWithItsValues) {
   DocumentoVenta f = documento("F", {linea("PL-1020", 1, "100")});
   ASSERT_TRUE(grabar_documento(f, AccionDocumento::GrabarPendiente, {}));
@@ -236,6 +269,27 @@ TEST_F(EmisionTest, ReleasingAGuideTouchesOnlyItsInvoiceLink) {
             "11");
 }
 
+TEST_F(EmisionTest, ReleasingAGuideLeavesAnotherClientsLinkOfTheSameNumber) {
+  guia(31, "1000");
+  DocumentoVenta f = documento("F", {linea("PL-1020", 1, "840")});
+  f.cabecera.c_subtipo = "2";
+  f.cabecera.guias = {31};
+  ASSERT_EQ(confirmar(f).n_docum, 101);
+  // Another client's exempt invoice of guides took number 101 of its own counter.
+  run("insert into ctacte_doc_cli set rut='77000111-2', sucursal='00', t_docum='T', "
+      "n_docum=101, n_importe=500, f_emision='2024-05-03', c_estado='2', l_consaldo=false");
+  run("insert into ctacte_apl_cli set rut='77000111-2', sucursal='00', t_docum='T', "
+      "n_docum=101, t_docum_rel='G', n_docum_rel=40, n_importe=500");
+  ASSERT_TRUE(db::run_transaction(*db::oServer(), [](db::Transaction& tx) {
+    return LIBERARGUIA(tx, 31) ? db::Outcome::Commit : db::Outcome::Rollback;
+  }));
+  EXPECT_EQ(scalar("select group_concat(concat(rut, ':', n_importe)) from ctacte_doc_cli "
+                   "where t_docum='T'"),
+            "77000111-2:500");
+  EXPECT_EQ(scalar("select group_concat(concat(rut, ':', n_docum_rel)) from ctacte_apl_cli"),
+            "77000111-2:40");
+}
+
 TEST_F(EmisionTest, ACreditNoteReleasesItsGuidesAndPutsStockBack) {
   guia(31, "1000");
   DocumentoVenta f = documento("F", {linea("PL-1020", 1, "840")});
@@ -293,7 +347,10 @@ TEST_F(EmisionTest, ADeferredDispatchGuideDeliversEachSourceLineByItsOwnId) {
   resto.cabecera.c_subtipo = "3";
   resto.lineas[0].cantidad = Decimal(1);
   confirmar(resto);
-  db::Result<Resultado> excede = grabar_documento(g, AccionDocumento::ConfirmarImprimir, {});
+  DocumentoVenta otra = documento("G", {(*pendientes)[1].linea});
+  otra.cabecera.c_subtipo = "3";
+  otra.lineas[0].cantidad = Decimal(2);
+  db::Result<Resultado> excede = grabar_documento(otra, AccionDocumento::ConfirmarImprimir, {});
   ASSERT_FALSE(excede);
   EXPECT_EQ(excede.error().text, kErrorEntregas);
   EXPECT_EQ(scalar("select group_concat(entregado order by n_registro) from ctacte_itm_cli "
@@ -311,6 +368,23 @@ TEST_F(EmisionTest, APrepaymentWhoseBalanceChangedIsRefused) {
   run("insert into ctacte_apl_cli set rut='96512340-7', sucursal='00', t_docum='P', n_docum=7, "
       "t_docum_rel='F', n_docum_rel=3, n_importe=200");
   EXPECT_EQ(CONTROLAPREPAGOS(f).value(), false);
+}
+
+TEST_F(EmisionTest, APrepaymentUsedElsewhereAfterTheCheckRefusesTheWholeConfirmation) {
+  prepago(7, "1190");
+  DocumentoVenta f = documento("F", {linea("PL-1020", 1, "1000")});
+  f.cabecera.valores.push_back(anticipo(7, "1190"));
+  ASSERT_EQ(CONTROLAPREPAGOS(f).value(), true);
+  // While the clerk answers the last questions, another station spends it.
+  run("insert into ctacte_apl_cli set rut='96512340-7', sucursal='00', t_docum='P', n_docum=7, "
+      "t_docum_rel='F', n_docum_rel=3, n_importe=1190");
+  db::Result<Resultado> hecho = grabar_documento(f, AccionDocumento::ConfirmarImprimir, {});
+  ASSERT_FALSE(hecho);
+  EXPECT_EQ(hecho.error().text, kPrepagoCambiado);
+  EXPECT_EQ(scalar("select count(*) from ctacte_doc_cli where t_docum='F'"), "0");
+  EXPECT_EQ(scalar("select sum(n_importe) from ctacte_apl_cli where n_docum=7"), "1190");
+  EXPECT_EQ(scalar("select n_factura_e from paramet"), "100");
+  EXPECT_EQ(scalar("select count(*) from mov_stock"), "0");
 }
 
 TEST_F(EmisionTest, AConfirmationCostsTheSameStatementsForOneLineOrTwenty) {
