@@ -44,6 +44,8 @@ bool CTACTE::DesAplicarDocum(std::string_view rut, std::string_view sucursal, Nu
 bool CTACTE::aplicar(std::string_view rut, std::string_view sucursal, std::string_view tipoCredito,
                      Numero numeroCredito, std::string_view tipoDebito, Numero numeroDebito,
                      Decimal importe, Date fecha, std::string_view usuario, bool forzar) {
+  if (!bloquear_par(rut, sucursal, tipoCredito, numeroCredito, tipoDebito, numeroDebito))
+    return false;
   const Decimal menor = std::min(SaldoDocum(rut, sucursal, tipoCredito, numeroCredito),
                                  SaldoDocum(rut, sucursal, tipoDebito, numeroDebito));
   if (importe.is_zero() || forzar) importe = menor;
@@ -62,6 +64,21 @@ bool CTACTE::aplicar(std::string_view rut, std::string_view sucursal, std::strin
   RegistrarConSaldo(rut, sucursal, tipoCredito, numeroCredito);
   RegistrarConSaldo(rut, sucursal, tipoDebito, numeroDebito);
   return true;
+}
+
+// Both documents stay locked until the change ends, and are locked before
+// their balances are read: a station applying to either meanwhile is waited
+// for and its application counted, so the two never over-apply a document.
+bool CTACTE::bloquear_par(std::string_view rut, std::string_view sucursal,
+                          std::string_view tipoCredito, Numero numeroCredito,
+                          std::string_view tipoDebito, Numero numeroDebito) {
+  return leer(Sql("select n_registro from {} where rut={} and sucursal={} and "
+                  "((t_docum={} and n_docum={}) or (t_docum={} and n_docum={})) "
+                  "order by n_registro for update",
+                  db::QualifiedName(cTablaCtaCte), rut, sucursal, tipoCredito, numeroCredito,
+                  tipoDebito, numeroDebito),
+              kErrorSaldo)
+      .ok;
 }
 
 bool CTACTE::desaplicar_todo(std::string_view rut, std::string_view sucursal, std::string_view tipo,

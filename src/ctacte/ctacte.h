@@ -235,6 +235,8 @@ class CTACTE {
   bool aplicar(std::string_view rut, std::string_view sucursal, std::string_view tipoCredito,
                Numero numeroCredito, std::string_view tipoDebito, Numero numeroDebito,
                Decimal importe, Date fecha, std::string_view usuario, bool forzar);
+  bool bloquear_par(std::string_view rut, std::string_view sucursal, std::string_view tipoCredito,
+                    Numero numeroCredito, std::string_view tipoDebito, Numero numeroDebito);
   bool desaplicar_todo(std::string_view rut, std::string_view sucursal, std::string_view tipo,
                        Numero numero);
   bool desaplicar(std::string_view rut, std::string_view sucursal, Numero registro);
@@ -252,6 +254,7 @@ class CTACTE {
                         Numero numero);
   void borrar_interno_sin_aplicaciones(std::string_view rut, std::string_view sucursal,
                                        std::string_view tipo, Numero numero);
+  // The subtype, with the row locked until the annulment ends.
   std::optional<std::string> subtipo_de(std::string_view rut, std::string_view sucursal,
                                         std::string_view tipo, Numero numero);
   std::string texto_unico(const db::Sql& sql, std::string_view columna,

@@ -2,12 +2,19 @@
 // annulments with their follow-ups, the reorganisation and the names.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ctacte_fixture.h"
 #include "db/query.h"
+#include "db/session.h"
+#include "db/transaction.h"
 #include "documentos/tipos.h"
 
 namespace ventas::ctacte::testing {
@@ -167,6 +174,67 @@ TEST_F(CtaCteTest, AnApplicationWhoseFlagsFailIsTakenBack) {
   EXPECT_FALSE(cli.AplicarDocum(kRutA, "01", "P", 1, "F", 10, 300));
   EXPECT_THAT(take_messages(), ElementsAre("Error:;F bloqueada"));
   EXPECT_EQ(scalar("select count(*) from ctacte_apl_cli"), "0");
+  EXPECT_EQ(columna("l_consaldo", "P", 1), "1");
+}
+
+// Another station applies payment 1 to invoice 10 in full and holds its
+// transaction open; `accion` runs at this station meanwhile (a child process
+// on its own connection) and is let go once it waits on a lock. True when
+// `accion` succeeded.
+class CarreraTest : public CtaCteTest {
+ protected:
+  bool mientras_otra_aplica(const std::function<bool()>& accion) {
+    std::shared_ptr<db::Server> otra = comun::testing::connect(empresa.name());
+    db::Transaction tx(*otra);
+    CTACTE_CLI suya;
+    CTACTE::EnTransaccion en_la_suya(suya, tx);
+    EXPECT_TRUE(suya.AplicarDocum(kRutA, "01", "P", 1, "F", 10, 1000));
+    const pid_t hijo = fork();
+    if (hijo == 0) {
+      db::set_oServer(comun::testing::connect(empresa.name()));
+      _exit(accion() ? 0 : 1);
+    }
+    EXPECT_GE(hijo, 0);
+    // Up to 20 s for the child to reach the rows this transaction holds.
+    for (int i = 0; i < 200 && esperas() == "0"; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(esperas(), "1");
+    EXPECT_TRUE(tx.commit());
+    int estado = 0;
+    waitpid(hijo, &estado, 0);
+    EXPECT_TRUE(WIFEXITED(estado));
+    return WIFEXITED(estado) && WEXITSTATUS(estado) == 0;
+  }
+
+ private:
+  std::string esperas() {
+    return scalar("select count(*) from information_schema.innodb_trx where trx_state='LOCK WAIT'");
+  }
+};
+
+// The second station waits for the first and then finds nothing left to apply.
+TEST_F(CarreraTest, TwoStationsApplyingToTheSameInvoiceApplyItOnce) {
+  documento(kRutA, "F", 10, 1000);
+  documento(kRutA, "P", 1, 1000);
+  documento(kRutA, "P", 2, 1000);
+  EXPECT_FALSE(
+      mientras_otra_aplica([&] { return cli.AplicarDocum(kRutA, "01", "P", 2, "F", 10, 1000); }));
+  EXPECT_EQ(
+      scalar("select group_concat(concat(t_docum, n_docum, ':', n_importe)) from ctacte_apl_cli"),
+      "P1:1000");
+  EXPECT_EQ(cli.SaldoDocum(kRutA, "01", "F", 10), 0);
+  EXPECT_EQ(columna("l_consaldo", "P", 2), "1");
+}
+
+// An annulment that meets an application being written counts it: the payment
+// it releases is open again, with its whole amount.
+TEST_F(CarreraTest, AnnullingAnInvoiceWhileItIsBeingPaidReopensThePayment) {
+  documento(kRutA, "F", 10, 1000);
+  documento(kRutA, "P", 1, 1000);
+  EXPECT_TRUE(mientras_otra_aplica([&] { return cli.AnularDocum(kRutA, "01", "F", 10); }));
+  EXPECT_EQ(columna("c_estado", "F", 10), "3");
+  EXPECT_EQ(scalar("select count(*) from ctacte_apl_cli"), "0");
+  EXPECT_EQ(cli.SaldoDocum(kRutA, "01", "P", 1), 1000);
   EXPECT_EQ(columna("l_consaldo", "P", 1), "1");
 }
 
