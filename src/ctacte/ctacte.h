@@ -222,6 +222,9 @@ class CTACTE {
                          Numero numero) const;
   db::Sql saldo_conjunto() const;
   db::Sql signo_conjunto() const;
+  // SaldoDocum, or nothing when a read failed (shown).
+  std::optional<Decimal> saldo_leido(std::string_view rut, std::string_view sucursal,
+                                     std::string_view tipo, Numero numero);
   std::optional<Decimal> suma(const db::Sql& sql, std::string_view mensajeError);
   std::optional<Decimal> suma_documentos(std::string_view rut, std::string_view sucursal,
                                          Date hasta, const db::Sql& filtro);

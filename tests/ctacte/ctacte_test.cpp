@@ -238,6 +238,17 @@ TEST_F(CarreraTest, AnnullingAnInvoiceWhileItIsBeingPaidReopensThePayment) {
   EXPECT_EQ(columna("l_consaldo", "P", 1), "1");
 }
 
+// A balance that cannot be read leaves the open flag alone: an open invoice
+// is not hidden from the payment screens by a failed read.
+TEST_F(CtaCteTest, AFailedBalanceReadKeepsTheOpenFlag) {
+  documento(kRutA, "F", 10, 1000);
+  run("rename table ctacte_compensacion to compensacion_fuera");
+  cli.RegistrarConSaldo(kRutA, "01", "F", 10);
+  run("rename table compensacion_fuera to ctacte_compensacion");
+  EXPECT_THAT(take_messages(), ElementsAre("ERROR: No se puede obtener saldo"));
+  EXPECT_EQ(columna("l_consaldo", "F", 10), "1");
+}
+
 TEST_F(CtaCteTest, RemovingApplicationsReopensBothSides) {
   documento(kRutA, "F", 10, 500);
   documento(kRutA, "F", 11, 500);
