@@ -113,8 +113,11 @@ bool CTACTE::desaplicar_todo(std::string_view rut, std::string_view sucursal, st
 
 bool CTACTE::desaplicar(std::string_view rut, std::string_view sucursal, Numero registro) {
   const db::QualifiedName aplicaciones(cTablaAplica);
+  // Locked as it is read: a station removing it meanwhile is waited for, and
+  // then it is gone; flags recomputed from an older reading could close both
+  // documents again.
   Lectura lectura = leer(Sql("select t_docum, n_docum, t_docum_rel, n_docum_rel from {} "
-                             "where n_registro={}",
+                             "where n_registro={} for update",
                              aplicaciones, registro),
                          kErrorSaldo);
   if (lectura.vacia()) return false;

@@ -177,18 +177,19 @@ TEST_F(CtaCteTest, AnApplicationWhoseFlagsFailIsTakenBack) {
   EXPECT_EQ(columna("l_consaldo", "P", 1), "1");
 }
 
-// Another station applies payment 1 to invoice 10 in full and holds its
-// transaction open; `accion` runs at this station meanwhile (a child process
-// on its own connection) and is let go once it waits on a lock. True when
-// `accion` succeeded.
+// Another station makes a change (`suya`, in a transaction it holds open);
+// `accion` runs at this station meanwhile (a child process on its own
+// connection) and is let go once it waits on a lock. True when `accion`
+// succeeded.
 class CarreraTest : public CtaCteTest {
  protected:
-  bool mientras_otra_aplica(const std::function<bool()>& accion) {
+  bool mientras_otra(const std::function<bool(CTACTE& otra)>& suya,
+                     const std::function<bool()>& accion) {
     std::shared_ptr<db::Server> otra = comun::testing::connect(empresa.name());
     db::Transaction tx(*otra);
-    CTACTE_CLI suya;
-    CTACTE::EnTransaccion en_la_suya(suya, tx);
-    EXPECT_TRUE(suya.AplicarDocum(kRutA, "01", "P", 1, "F", 10, 1000));
+    CTACTE_CLI ledger;
+    CTACTE::EnTransaccion en_la_suya(ledger, tx);
+    EXPECT_TRUE(suya(ledger));
     const pid_t hijo = fork();
     if (hijo == 0) {
       db::set_oServer(comun::testing::connect(empresa.name()));
@@ -212,13 +213,18 @@ class CarreraTest : public CtaCteTest {
   }
 };
 
+// Payment 1 applied to invoice 10 in full.
+bool aplica_el_pago(CTACTE& ledger) {
+  return ledger.AplicarDocum(kRutA, "01", "P", 1, "F", 10, 1000);
+}
+
 // The second station waits for the first and then finds nothing left to apply.
 TEST_F(CarreraTest, TwoStationsApplyingToTheSameInvoiceApplyItOnce) {
   documento(kRutA, "F", 10, 1000);
   documento(kRutA, "P", 1, 1000);
   documento(kRutA, "P", 2, 1000);
-  EXPECT_FALSE(
-      mientras_otra_aplica([&] { return cli.AplicarDocum(kRutA, "01", "P", 2, "F", 10, 1000); }));
+  EXPECT_FALSE(mientras_otra(aplica_el_pago,
+                             [&] { return cli.AplicarDocum(kRutA, "01", "P", 2, "F", 10, 1000); }));
   EXPECT_EQ(
       scalar("select group_concat(concat(t_docum, n_docum, ':', n_importe)) from ctacte_apl_cli"),
       "P1:1000");
@@ -231,11 +237,27 @@ TEST_F(CarreraTest, TwoStationsApplyingToTheSameInvoiceApplyItOnce) {
 TEST_F(CarreraTest, AnnullingAnInvoiceWhileItIsBeingPaidReopensThePayment) {
   documento(kRutA, "F", 10, 1000);
   documento(kRutA, "P", 1, 1000);
-  EXPECT_TRUE(mientras_otra_aplica([&] { return cli.AnularDocum(kRutA, "01", "F", 10); }));
+  EXPECT_TRUE(mientras_otra(aplica_el_pago, [&] { return cli.AnularDocum(kRutA, "01", "F", 10); }));
   EXPECT_EQ(columna("c_estado", "F", 10), "3");
   EXPECT_EQ(scalar("select count(*) from ctacte_apl_cli"), "0");
   EXPECT_EQ(cli.SaldoDocum(kRutA, "01", "P", 1), 1000);
   EXPECT_EQ(columna("l_consaldo", "P", 1), "1");
+}
+
+// Two stations removing the same application: the second finds it gone and
+// leaves both documents open as the first left them.
+TEST_F(CarreraTest, TwoStationsRemovingTheSameApplicationLeaveBothDocumentsOpen) {
+  documento(kRutA, "F", 10, 1000);
+  documento(kRutA, "P", 1, 1000);
+  ASSERT_TRUE(aplica_el_pago(cli));
+  const int registro = std::stoi(scalar("select n_registro from ctacte_apl_cli"));
+  EXPECT_FALSE(
+      mientras_otra([&](CTACTE& otra) { return otra.DesAplicarDocum(kRutA, "01", registro); },
+                    [&] { return cli.DesAplicarDocum(kRutA, "01", registro); }));
+  EXPECT_EQ(scalar("select count(*) from ctacte_apl_cli"), "0");
+  EXPECT_EQ(scalar("select group_concat(concat(t_docum, l_consaldo) order by n_registro) from "
+                   "ctacte_doc_cli"),
+            "F1,P1");
 }
 
 // A balance that cannot be read leaves the open flag alone: an open invoice
