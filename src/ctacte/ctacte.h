@@ -113,6 +113,10 @@ class CTACTE {
   // Balances of counterparts (signed: positive is owed by the client, or to the provider).
   Decimal SaldoRUT(std::string_view rut, std::string_view sucursal, bool soloVencido = false,
                    Date limiteVencim = {});
+  // SaldoRUT, or nothing when the read failed (shown): for a caller that must
+  // not take a failure for a counterpart that owes nothing.
+  std::optional<Decimal> saldo_rut_leido(std::string_view rut, std::string_view sucursal,
+                                         bool soloVencido = false, Date limiteVencim = {});
   Decimal SaldoFullRUT(Date limiteVencim = {});
   // Signed sum of the confirmed documents at full amount; nothing when none matches.
   std::optional<Decimal> sumaTotalDocum(std::string_view rut, std::string_view sucursal,
@@ -228,7 +232,7 @@ class CTACTE {
   std::optional<Decimal> suma(const db::Sql& sql, std::string_view mensajeError);
   std::optional<Decimal> suma_documentos(std::string_view rut, std::string_view sucursal,
                                          Date hasta, const db::Sql& filtro);
-  Decimal saldo_signado(const db::Sql& filtro);
+  std::optional<Decimal> saldo_signado(const db::Sql& filtro);
 
   // Runs `cuerpo` (the ledger's statements of one change) in one transaction
   // on the session connection, or in the caller's when there is one. A step

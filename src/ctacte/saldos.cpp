@@ -166,10 +166,10 @@ Sql CTACTE::signo_conjunto() const {
 }
 
 // Sum of the signed balances of the open confirmed documents that `filtro` keeps.
-Decimal CTACTE::saldo_signado(const Sql& filtro) {
+std::optional<Decimal> CTACTE::saldo_signado(const Sql& filtro) {
   Sql sql("select sum({} * {}) as suma from {} d where d.c_estado='2' and d.l_consaldo",
           signo_conjunto(), saldo_conjunto(), tabla(cTablaCtaCte));
-  return suma(sql + filtro, kErrorSaldo).value_or(0);
+  return suma(sql + filtro, kErrorSaldo);
 }
 
 namespace {
@@ -182,12 +182,17 @@ Sql filtro_vencimiento(bool soloVencido, Date limite) {
 
 Decimal CTACTE::SaldoRUT(std::string_view rut, std::string_view sucursal, bool soloVencido,
                          Date limiteVencim) {
+  return saldo_rut_leido(rut, sucursal, soloVencido, limiteVencim).value_or(0);
+}
+
+std::optional<Decimal> CTACTE::saldo_rut_leido(std::string_view rut, std::string_view sucursal,
+                                               bool soloVencido, Date limiteVencim) {
   return saldo_signado(Sql(" and d.rut={} and d.sucursal={}", rut, sucursal) +
                        filtro_vencimiento(soloVencido, limiteVencim));
 }
 
 Decimal CTACTE::SaldoFullRUT(Date limiteVencim) {
-  return saldo_signado(filtro_vencimiento(false, limiteVencim));
+  return saldo_signado(filtro_vencimiento(false, limiteVencim)).value_or(0);
 }
 
 // ---- Sums at full amount and due dates ----------------------------------
