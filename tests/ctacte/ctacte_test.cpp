@@ -208,8 +208,13 @@ class CarreraTest : public CtaCteTest {
   }
 
  private:
+  // Transactions of this company's database waiting on a lock.
   std::string esperas() {
-    return scalar("select count(*) from information_schema.innodb_trx where trx_state='LOCK WAIT'");
+    return scalar(
+        "select count(*) from information_schema.innodb_trx t join "
+        "information_schema.processlist p on p.id=t.trx_mysql_thread_id "
+        "where t.trx_state='LOCK WAIT' and p.db='" +
+        empresa.name() + "'");
   }
 };
 
