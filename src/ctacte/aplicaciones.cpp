@@ -84,13 +84,16 @@ bool CTACTE::bloquear_par(std::string_view rut, std::string_view sucursal,
 bool CTACTE::desaplicar_todo(std::string_view rut, std::string_view sucursal, std::string_view tipo,
                              Numero numero) {
   const db::QualifiedName aplicaciones(cTablaAplica);
-  // The documents on the other side, in the order they were applied.
+  // The documents on the other side, in the order they were applied. Read
+  // with their rows locked: one being written at another station is waited
+  // for, so it is removed with the rest and its document's flag recomputed too.
   Sql otros =
       EsDebito(tipo)
           ? Sql("select t_docum as t_otro, n_docum as n_otro from {} where ", aplicaciones)
           : Sql("select t_docum_rel as t_otro, n_docum_rel as n_otro from {} where ", aplicaciones);
   Lectura lectura = leer(
-      otros + lado_propio(rut, sucursal, tipo, numero) + Sql(" order by n_registro"), kErrorSaldo);
+      otros + lado_propio(rut, sucursal, tipo, numero) + Sql(" order by n_registro for update"),
+      kErrorSaldo);
   if (!lectura.ok) return false;
   std::vector<std::pair<std::string, Numero>> contrapartes;
   for (std::size_t i = 0; i < lectura.filas(); ++i) {

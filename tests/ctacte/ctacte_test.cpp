@@ -249,6 +249,19 @@ TEST_F(CarreraTest, AnnullingAnInvoiceWhileItIsBeingPaidReopensThePayment) {
   EXPECT_EQ(columna("l_consaldo", "P", 1), "1");
 }
 
+// Removing every application of an invoice while one is being written: that
+// one goes too, and the payment it held is open again.
+TEST_F(CarreraTest, UnapplyingAnInvoiceWhileItIsBeingPaidReopensThePayment) {
+  documento(kRutA, "F", 10, 1000);
+  documento(kRutA, "P", 1, 1000);
+  EXPECT_TRUE(
+      mientras_otra(aplica_el_pago, [&] { return cli.DesAplicarFullDocum(kRutA, "01", "F", 10); }));
+  EXPECT_EQ(scalar("select count(*) from ctacte_apl_cli"), "0");
+  EXPECT_EQ(scalar("select group_concat(concat(t_docum, l_consaldo) order by n_registro) from "
+                   "ctacte_doc_cli"),
+            "F1,P1");
+}
+
 // Two stations removing the same application: the second finds it gone and
 // leaves both documents open as the first left them.
 TEST_F(CarreraTest, TwoStationsRemovingTheSameApplicationLeaveBothDocumentsOpen) {
