@@ -4,6 +4,7 @@
 // ledger's set-based ones), so a confirmation costs the same whatever the
 // client's number of open documents.
 #include <map>
+#include <optional>
 #include <utility>
 
 #include "autorizaciones/pago_factura.h"
@@ -138,8 +139,12 @@ db::Result<Antecedentes> leer_antecedentes(const DocumentoVenta& documento) {
   db::Result<Decimal> guias = importe_guias(cab.guias);
   if (!guias) return guias.error();
   ctacte::CTACTE_CLI ledger;
-  a.saldo = ledger.SaldoRUT(cab.rut, cab.sucursal) - *guias;
-  a.saldo_vencido = ledger.SaldoRUT(cab.rut, cab.sucursal, true);
+  // A balance that could not be read (shown) must not pass for a client who owes nothing.
+  const std::optional<Decimal> saldo = ledger.saldo_rut_leido(cab.rut, cab.sucursal);
+  const std::optional<Decimal> vencido = ledger.saldo_rut_leido(cab.rut, cab.sucursal, true);
+  if (!saldo || !vencido) return db::Error{0, "ERROR: No se puede obtener saldo"};
+  a.saldo = *saldo - *guias;
+  a.saldo_vencido = *vencido;
   a.primer_vencimiento = ledger.FechaPrimerVencim(cab.rut, cab.sucursal);
   a.dias_atraso = ledger.DiasAtrasoPrimerVencim(cab.rut, cab.sucursal);
   db::Result<std::vector<std::optional<CostoLinea>>> costos = leer_costos(documento);

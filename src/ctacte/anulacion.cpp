@@ -40,9 +40,10 @@ bool CTACTE::AnularDocum(std::string_view rut, std::string_view sucursal, std::s
 
 bool CTACTE::anular_en_transaccion(std::string_view rut, std::string_view sucursal,
                                    std::string_view tipo, Numero numero) {
-  // Read first: in the provider ledger the row itself is about to go.
-  std::optional<std::string> subtipo = "";
-  if (es_uno_de(tipo, "GFEHJ")) subtipo = subtipo_de(rut, sucursal, tipo, numero);
+  // Read first: in the provider ledger the row itself is about to go. The
+  // lock comes before the applications are read, so one being written to the
+  // document at another station is waited for and undone with the rest.
+  std::optional<std::string> subtipo = subtipo_de(rut, sucursal, tipo, numero);
   return subtipo && desaplicar_todo(rut, sucursal, tipo, numero) &&
          marcar_anulado(rut, sucursal, tipo, numero) &&
          anular_seguimiento(rut, sucursal, tipo, numero, *subtipo);
@@ -51,7 +52,7 @@ bool CTACTE::anular_en_transaccion(std::string_view rut, std::string_view sucurs
 std::optional<std::string> CTACTE::subtipo_de(std::string_view rut, std::string_view sucursal,
                                               std::string_view tipo, Numero numero) {
   Lectura lectura = leer(Sql("select c_subtipo from {} where ", db::QualifiedName(cTablaCtaCte)) +
-                             documento(rut, sucursal, tipo, numero) + Sql(" limit 1"),
+                             documento(rut, sucursal, tipo, numero) + Sql(" limit 1 for update"),
                          kErrorLectura);
   if (!lectura.ok) return std::nullopt;
   return lectura.vacia() ? "" : texto(lectura.valor("c_subtipo"));

@@ -44,6 +44,8 @@ bool CTACTE::DesAplicarDocum(std::string_view rut, std::string_view sucursal, Nu
 bool CTACTE::aplicar(std::string_view rut, std::string_view sucursal, std::string_view tipoCredito,
                      Numero numeroCredito, std::string_view tipoDebito, Numero numeroDebito,
                      Decimal importe, Date fecha, std::string_view usuario, bool forzar) {
+  if (!bloquear_par(rut, sucursal, tipoCredito, numeroCredito, tipoDebito, numeroDebito))
+    return false;
   const Decimal menor = std::min(SaldoDocum(rut, sucursal, tipoCredito, numeroCredito),
                                  SaldoDocum(rut, sucursal, tipoDebito, numeroDebito));
   if (importe.is_zero() || forzar) importe = menor;
@@ -64,16 +66,34 @@ bool CTACTE::aplicar(std::string_view rut, std::string_view sucursal, std::strin
   return true;
 }
 
+// Both documents stay locked until the change ends, and are locked before
+// their balances are read: a station applying to either meanwhile is waited
+// for and its application counted, so the two never over-apply a document.
+bool CTACTE::bloquear_par(std::string_view rut, std::string_view sucursal,
+                          std::string_view tipoCredito, Numero numeroCredito,
+                          std::string_view tipoDebito, Numero numeroDebito) {
+  return leer(Sql("select n_registro from {} where rut={} and sucursal={} and "
+                  "((t_docum={} and n_docum={}) or (t_docum={} and n_docum={})) "
+                  "order by n_registro for update",
+                  db::QualifiedName(cTablaCtaCte), rut, sucursal, tipoCredito, numeroCredito,
+                  tipoDebito, numeroDebito),
+              kErrorSaldo)
+      .ok;
+}
+
 bool CTACTE::desaplicar_todo(std::string_view rut, std::string_view sucursal, std::string_view tipo,
                              Numero numero) {
   const db::QualifiedName aplicaciones(cTablaAplica);
-  // The documents on the other side, in the order they were applied.
+  // The documents on the other side, in the order they were applied. Read
+  // with their rows locked: one being written at another station is waited
+  // for, so it is removed with the rest and its document's flag recomputed too.
   Sql otros =
       EsDebito(tipo)
           ? Sql("select t_docum as t_otro, n_docum as n_otro from {} where ", aplicaciones)
           : Sql("select t_docum_rel as t_otro, n_docum_rel as n_otro from {} where ", aplicaciones);
   Lectura lectura = leer(
-      otros + lado_propio(rut, sucursal, tipo, numero) + Sql(" order by n_registro"), kErrorSaldo);
+      otros + lado_propio(rut, sucursal, tipo, numero) + Sql(" order by n_registro for update"),
+      kErrorSaldo);
   if (!lectura.ok) return false;
   std::vector<std::pair<std::string, Numero>> contrapartes;
   for (std::size_t i = 0; i < lectura.filas(); ++i) {
@@ -96,8 +116,11 @@ bool CTACTE::desaplicar_todo(std::string_view rut, std::string_view sucursal, st
 
 bool CTACTE::desaplicar(std::string_view rut, std::string_view sucursal, Numero registro) {
   const db::QualifiedName aplicaciones(cTablaAplica);
+  // Locked as it is read: a station removing it meanwhile is waited for, and
+  // then it is gone; flags recomputed from an older reading could close both
+  // documents again.
   Lectura lectura = leer(Sql("select t_docum, n_docum, t_docum_rel, n_docum_rel from {} "
-                             "where n_registro={}",
+                             "where n_registro={} for update",
                              aplicaciones, registro),
                          kErrorSaldo);
   if (lectura.vacia()) return false;

@@ -113,6 +113,10 @@ class CTACTE {
   // Balances of counterparts (signed: positive is owed by the client, or to the provider).
   Decimal SaldoRUT(std::string_view rut, std::string_view sucursal, bool soloVencido = false,
                    Date limiteVencim = {});
+  // SaldoRUT, or nothing when the read failed (shown): for a caller that must
+  // not take a failure for a counterpart that owes nothing.
+  std::optional<Decimal> saldo_rut_leido(std::string_view rut, std::string_view sucursal,
+                                         bool soloVencido = false, Date limiteVencim = {});
   Decimal SaldoFullRUT(Date limiteVencim = {});
   // Signed sum of the confirmed documents at full amount; nothing when none matches.
   std::optional<Decimal> sumaTotalDocum(std::string_view rut, std::string_view sucursal,
@@ -222,10 +226,13 @@ class CTACTE {
                          Numero numero) const;
   db::Sql saldo_conjunto() const;
   db::Sql signo_conjunto() const;
+  // SaldoDocum, or nothing when a read failed (shown).
+  std::optional<Decimal> saldo_leido(std::string_view rut, std::string_view sucursal,
+                                     std::string_view tipo, Numero numero);
   std::optional<Decimal> suma(const db::Sql& sql, std::string_view mensajeError);
   std::optional<Decimal> suma_documentos(std::string_view rut, std::string_view sucursal,
                                          Date hasta, const db::Sql& filtro);
-  Decimal saldo_signado(const db::Sql& filtro);
+  std::optional<Decimal> saldo_signado(const db::Sql& filtro);
 
   // Runs `cuerpo` (the ledger's statements of one change) in one transaction
   // on the session connection, or in the caller's when there is one. A step
@@ -235,6 +242,8 @@ class CTACTE {
   bool aplicar(std::string_view rut, std::string_view sucursal, std::string_view tipoCredito,
                Numero numeroCredito, std::string_view tipoDebito, Numero numeroDebito,
                Decimal importe, Date fecha, std::string_view usuario, bool forzar);
+  bool bloquear_par(std::string_view rut, std::string_view sucursal, std::string_view tipoCredito,
+                    Numero numeroCredito, std::string_view tipoDebito, Numero numeroDebito);
   bool desaplicar_todo(std::string_view rut, std::string_view sucursal, std::string_view tipo,
                        Numero numero);
   bool desaplicar(std::string_view rut, std::string_view sucursal, Numero registro);
@@ -252,6 +261,7 @@ class CTACTE {
                         Numero numero);
   void borrar_interno_sin_aplicaciones(std::string_view rut, std::string_view sucursal,
                                        std::string_view tipo, Numero numero);
+  // The subtype, with the row locked until the annulment ends.
   std::optional<std::string> subtipo_de(std::string_view rut, std::string_view sucursal,
                                         std::string_view tipo, Numero numero);
   std::string texto_unico(const db::Sql& sql, std::string_view columna,

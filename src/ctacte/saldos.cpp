@@ -44,22 +44,28 @@ std::optional<Decimal> CTACTE::suma(const Sql& sql, std::string_view mensajeErro
 
 Decimal CTACTE::SaldoDocum(std::string_view rut, std::string_view sucursal, std::string_view tipo,
                            Numero numero) {
+  return saldo_leido(rut, sucursal, tipo, numero).value_or(0);
+}
+
+std::optional<Decimal> CTACTE::saldo_leido(std::string_view rut, std::string_view sucursal,
+                                           std::string_view tipo, Numero numero) {
   Lectura fila = leer(Sql("select c_subtipo, n_importe from {} where ", tabla(cTablaCtaCte)) +
                           documento(rut, sucursal, tipo, numero) + Sql(" and c_estado='2'"),
                       kErrorSaldo);
-  if (fila.filas() != 1) return 0;
+  if (!fila.ok) return std::nullopt;
+  if (fila.filas() != 1) return Decimal(0);
   const std::string subtipo = texto(fila.valor("c_subtipo"));
-  if (tipo == "G" && (subtipo == "2" || subtipo == "3")) return 0;
+  if (tipo == "G" && (subtipo == "2" || subtipo == "3")) return Decimal(0);
   std::optional<Decimal> aplicado =
       suma(Sql("select sum(n_importe) as suma from {} where ", tabla(cTablaAplica)) +
                lado_propio(rut, sucursal, tipo, numero),
            kErrorSaldo);
-  if (!aplicado) return 0;
+  if (!aplicado) return std::nullopt;
   std::optional<Decimal> compensado =
       suma(Sql("select sum(n_monto) as suma from {} where ", tabla(cTablaCompensacion)) +
                compensaciones(rut, sucursal, tipo, numero),
            kErrorSaldo);
-  if (!compensado) return 0;
+  if (!compensado) return std::nullopt;
   return detail::numero(fila.valor("n_importe")) - *aplicado - *compensado;
 }
 
@@ -79,7 +85,11 @@ Decimal CTACTE::ImporteDocum(std::string_view rut, std::string_view sucursal, st
 
 void CTACTE::RegistrarConSaldo(std::string_view rut, std::string_view sucursal,
                                std::string_view tipo, Numero numero) {
-  const bool conSaldo = !SaldoDocum(rut, sucursal, tipo, numero).is_zero();
+  // A balance that could not be read says nothing: the flag stays as it was
+  // rather than hide a document that may still be open.
+  const std::optional<Decimal> saldo = saldo_leido(rut, sucursal, tipo, numero);
+  if (!saldo) return;
+  const bool conSaldo = !saldo->is_zero();
   ejecutar(Sql("update {} set l_consaldo={} where ", tabla(cTablaCtaCte), conSaldo) +
            documento(rut, sucursal, tipo, numero));
 }
@@ -156,10 +166,10 @@ Sql CTACTE::signo_conjunto() const {
 }
 
 // Sum of the signed balances of the open confirmed documents that `filtro` keeps.
-Decimal CTACTE::saldo_signado(const Sql& filtro) {
+std::optional<Decimal> CTACTE::saldo_signado(const Sql& filtro) {
   Sql sql("select sum({} * {}) as suma from {} d where d.c_estado='2' and d.l_consaldo",
           signo_conjunto(), saldo_conjunto(), tabla(cTablaCtaCte));
-  return suma(sql + filtro, kErrorSaldo).value_or(0);
+  return suma(sql + filtro, kErrorSaldo);
 }
 
 namespace {
@@ -172,12 +182,17 @@ Sql filtro_vencimiento(bool soloVencido, Date limite) {
 
 Decimal CTACTE::SaldoRUT(std::string_view rut, std::string_view sucursal, bool soloVencido,
                          Date limiteVencim) {
+  return saldo_rut_leido(rut, sucursal, soloVencido, limiteVencim).value_or(0);
+}
+
+std::optional<Decimal> CTACTE::saldo_rut_leido(std::string_view rut, std::string_view sucursal,
+                                               bool soloVencido, Date limiteVencim) {
   return saldo_signado(Sql(" and d.rut={} and d.sucursal={}", rut, sucursal) +
                        filtro_vencimiento(soloVencido, limiteVencim));
 }
 
 Decimal CTACTE::SaldoFullRUT(Date limiteVencim) {
-  return saldo_signado(filtro_vencimiento(false, limiteVencim));
+  return saldo_signado(filtro_vencimiento(false, limiteVencim)).value_or(0);
 }
 
 // ---- Sums at full amount and due dates ----------------------------------

@@ -109,6 +109,17 @@ TEST_F(AutorizacionesTest, SinCondicionUnicaNoHayControles) {
   EXPECT_EQ(a.error().text, "Error en base datos: condiciones de venta");
 }
 
+// A client balance that cannot be read is an error, never a client who owes
+// nothing: the sale is not checked against a zero debt.
+TEST_F(AutorizacionesTest, UnSaldoQueNoSePuedeLeerNoSeTomaPorCero) {
+  documento("F", 1, 2000000, "2023-01-31");
+  run("rename table ctacte_compensacion to compensacion_fuera");
+  db::Result<Antecedentes> a = leer_antecedentes(factura(10000));
+  run("rename table compensacion_fuera to ctacte_compensacion");
+  EXPECT_FALSE(a.ok()) << "saldo " << (a ? a->saldo.str() : "");
+  EXPECT_THAT(take_messages(), ::testing::Contains("ERROR: No se puede obtener saldo"));
+}
+
 TEST_F(AutorizacionesTest, ElMargenFueraDeRangoNuncaSeApruebaSolo) {
   producto("100000001", 80);
   DocumentoVenta d = factura(10000);

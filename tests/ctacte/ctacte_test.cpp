@@ -2,12 +2,19 @@
 // annulments with their follow-ups, the reorganisation and the names.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ctacte_fixture.h"
 #include "db/query.h"
+#include "db/session.h"
+#include "db/transaction.h"
 #include "documentos/tipos.h"
 
 namespace ventas::ctacte::testing {
@@ -168,6 +175,118 @@ TEST_F(CtaCteTest, AnApplicationWhoseFlagsFailIsTakenBack) {
   EXPECT_THAT(take_messages(), ElementsAre("Error:;F bloqueada"));
   EXPECT_EQ(scalar("select count(*) from ctacte_apl_cli"), "0");
   EXPECT_EQ(columna("l_consaldo", "P", 1), "1");
+}
+
+// Another station makes a change (`suya`, in a transaction it holds open);
+// `accion` runs at this station meanwhile (a child process on its own
+// connection) and is let go once it waits on a lock. True when `accion`
+// succeeded.
+class CarreraTest : public CtaCteTest {
+ protected:
+  bool mientras_otra(const std::function<bool(CTACTE& otra)>& suya,
+                     const std::function<bool()>& accion) {
+    std::shared_ptr<db::Server> otra = comun::testing::connect(empresa.name());
+    db::Transaction tx(*otra);
+    CTACTE_CLI ledger;
+    CTACTE::EnTransaccion en_la_suya(ledger, tx);
+    EXPECT_TRUE(suya(ledger));
+    const pid_t hijo = fork();
+    if (hijo == 0) {
+      db::set_oServer(comun::testing::connect(empresa.name()));
+      _exit(accion() ? 0 : 1);
+    }
+    EXPECT_GE(hijo, 0);
+    // Up to 20 s for the child to reach the rows this transaction holds.
+    for (int i = 0; i < 200 && esperas() == "0"; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(esperas(), "1");
+    EXPECT_TRUE(tx.commit());
+    int estado = 0;
+    waitpid(hijo, &estado, 0);
+    EXPECT_TRUE(WIFEXITED(estado));
+    return WIFEXITED(estado) && WEXITSTATUS(estado) == 0;
+  }
+
+ private:
+  // Transactions of this company's database waiting on a lock.
+  std::string esperas() {
+    return scalar(
+        "select count(*) from information_schema.innodb_trx t join "
+        "information_schema.processlist p on p.id=t.trx_mysql_thread_id "
+        "where t.trx_state='LOCK WAIT' and p.db='" +
+        empresa.name() + "'");
+  }
+};
+
+// Payment 1 applied to invoice 10 in full.
+bool aplica_el_pago(CTACTE& ledger) {
+  return ledger.AplicarDocum(kRutA, "01", "P", 1, "F", 10, 1000);
+}
+
+// The second station waits for the first and then finds nothing left to apply.
+TEST_F(CarreraTest, TwoStationsApplyingToTheSameInvoiceApplyItOnce) {
+  documento(kRutA, "F", 10, 1000);
+  documento(kRutA, "P", 1, 1000);
+  documento(kRutA, "P", 2, 1000);
+  EXPECT_FALSE(mientras_otra(aplica_el_pago,
+                             [&] { return cli.AplicarDocum(kRutA, "01", "P", 2, "F", 10, 1000); }));
+  EXPECT_EQ(
+      scalar("select group_concat(concat(t_docum, n_docum, ':', n_importe)) from ctacte_apl_cli"),
+      "P1:1000");
+  EXPECT_EQ(cli.SaldoDocum(kRutA, "01", "F", 10), 0);
+  EXPECT_EQ(columna("l_consaldo", "P", 2), "1");
+}
+
+// An annulment that meets an application being written counts it: the payment
+// it releases is open again, with its whole amount.
+TEST_F(CarreraTest, AnnullingAnInvoiceWhileItIsBeingPaidReopensThePayment) {
+  documento(kRutA, "F", 10, 1000);
+  documento(kRutA, "P", 1, 1000);
+  EXPECT_TRUE(mientras_otra(aplica_el_pago, [&] { return cli.AnularDocum(kRutA, "01", "F", 10); }));
+  EXPECT_EQ(columna("c_estado", "F", 10), "3");
+  EXPECT_EQ(scalar("select count(*) from ctacte_apl_cli"), "0");
+  EXPECT_EQ(cli.SaldoDocum(kRutA, "01", "P", 1), 1000);
+  EXPECT_EQ(columna("l_consaldo", "P", 1), "1");
+}
+
+// Removing every application of an invoice while one is being written: that
+// one goes too, and the payment it held is open again.
+TEST_F(CarreraTest, UnapplyingAnInvoiceWhileItIsBeingPaidReopensThePayment) {
+  documento(kRutA, "F", 10, 1000);
+  documento(kRutA, "P", 1, 1000);
+  EXPECT_TRUE(
+      mientras_otra(aplica_el_pago, [&] { return cli.DesAplicarFullDocum(kRutA, "01", "F", 10); }));
+  EXPECT_EQ(scalar("select count(*) from ctacte_apl_cli"), "0");
+  EXPECT_EQ(scalar("select group_concat(concat(t_docum, l_consaldo) order by n_registro) from "
+                   "ctacte_doc_cli"),
+            "F1,P1");
+}
+
+// Two stations removing the same application: the second finds it gone and
+// leaves both documents open as the first left them.
+TEST_F(CarreraTest, TwoStationsRemovingTheSameApplicationLeaveBothDocumentsOpen) {
+  documento(kRutA, "F", 10, 1000);
+  documento(kRutA, "P", 1, 1000);
+  ASSERT_TRUE(aplica_el_pago(cli));
+  const int registro = std::stoi(scalar("select n_registro from ctacte_apl_cli"));
+  EXPECT_FALSE(
+      mientras_otra([&](CTACTE& otra) { return otra.DesAplicarDocum(kRutA, "01", registro); },
+                    [&] { return cli.DesAplicarDocum(kRutA, "01", registro); }));
+  EXPECT_EQ(scalar("select count(*) from ctacte_apl_cli"), "0");
+  EXPECT_EQ(scalar("select group_concat(concat(t_docum, l_consaldo) order by n_registro) from "
+                   "ctacte_doc_cli"),
+            "F1,P1");
+}
+
+// A balance that cannot be read leaves the open flag alone: an open invoice
+// is not hidden from the payment screens by a failed read.
+TEST_F(CtaCteTest, AFailedBalanceReadKeepsTheOpenFlag) {
+  documento(kRutA, "F", 10, 1000);
+  run("rename table ctacte_compensacion to compensacion_fuera");
+  cli.RegistrarConSaldo(kRutA, "01", "F", 10);
+  run("rename table compensacion_fuera to ctacte_compensacion");
+  EXPECT_THAT(take_messages(), ElementsAre("ERROR: No se puede obtener saldo"));
+  EXPECT_EQ(columna("l_consaldo", "F", 10), "1");
 }
 
 TEST_F(CtaCteTest, RemovingApplicationsReopensBothSides) {
