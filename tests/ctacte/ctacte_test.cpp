@@ -196,9 +196,12 @@ class CarreraTest : public CtaCteTest {
       _exit(accion() ? 0 : 1);
     }
     EXPECT_GE(hijo, 0);
-    // Up to 20 s for the child to reach the rows this transaction holds.
-    for (int i = 0; i < 200 && esperas() == "0"; ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // Up to 20 s for the child to reach the rows this transaction holds. The
+    // server refreshes its copy of the transaction list only when it was not
+    // read for 0.1 s, so the polls are further apart than that: faster ones
+    // could keep reading the list as it was before the child started waiting.
+    for (int i = 0; i < 100 && esperas() == "0"; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_EQ(esperas(), "1");
     EXPECT_TRUE(tx.commit());
     int estado = 0;
