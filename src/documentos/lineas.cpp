@@ -175,12 +175,18 @@ db::Result<std::vector<LineaDocumento>> lineas_de_factura(std::string_view t_doc
                     db::Sql("d.t_docum={} and d.n_docum={}", t_docum, n_docum)));
 }
 
-db::Result<std::vector<LineaDocumento>> lineas_de_guias(const std::vector<std::int64_t>& guias) {
+db::Result<std::vector<LineaDocumento>> lineas_de_guias(std::string_view rut,
+                                                        std::string_view sucursal,
+                                                        const std::vector<std::int64_t>& guias) {
   db::Sql elegidas("false");
   for (std::int64_t guia : guias) elegidas += db::Sql(" or d.n_docum={}", guia);
+  // The same guides the picker offers: a number another client's guide (or an
+  // annulled one) also has must not bring its lines in.
   return leer_lineas(select_lineas(
       db::Sql(" inner join ctacte_doc_cli d on i.n_interno=d.n_registro and d.t_docum='G'"),
-      db::Sql("(") + elegidas + db::Sql(")")));
+      db::Sql("d.rut={} and d.sucursal={} and d.c_subtipo='1' and d.c_estado='2' and (", rut,
+              sucursal) +
+          elegidas + db::Sql(")")));
 }
 
 db::Result<std::vector<PendienteDespacho>> pendientes_de_despacho(std::string_view rut,

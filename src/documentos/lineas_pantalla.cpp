@@ -175,11 +175,13 @@ bool cargar_lineas(PantallaLineas& p) {
   if (p.clase.factura_guias && pendiente) {
     std::optional<std::vector<std::int64_t>> guias = elegir_guias(documento.cabecera);
     if (!guias) return false;
-    db::Result<std::vector<LineaDocumento>> lineas = lineas_de_guias(*guias);
+    db::Result<std::vector<LineaDocumento>> lineas =
+        lineas_de_guias(documento.cabecera.rut, documento.cabecera.sucursal, *guias);
     if (!lineas) {
       notify::alert("Error:;" + lineas.error().text);
       return false;
     }
+    if (lineas->empty()) notify::console("Documento no posee items de productos");
     documento.lineas = lineas->empty() ? std::vector<LineaDocumento>{{}} : std::move(*lineas);
     documento.cabecera.guias.insert(documento.cabecera.guias.end(), guias->begin(), guias->end());
     return true;

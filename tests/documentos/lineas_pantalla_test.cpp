@@ -244,6 +244,22 @@ TEST_F(PantallaLineasTest, NoGuideMarkedClosesTheScreen) {
   EXPECT_TRUE(was_shown("No se han seleccionado guías"));
 }
 
+TEST_F(PantallaLineasTest, AChosenGuideWithoutLinesGivesOneBlankLine) {
+  documento.cabecera.c_subtipo = "2";
+  run("insert into ctacte_doc_cli set t_docum='G', n_docum=15, rut='1-9', sucursal='00', "
+      "c_subtipo='1', c_estado='2', f_emision='2024-05-02'");
+  when_waiting(contiene("02/05/2024       15"));
+  key(Key::Enter);
+  key(Key::Esc);
+  when_waiting(contiene("[Enter]Modificar"));
+  key(Key::Esc);
+  EXPECT_FALSE(BROWS_ITEM(documento, opciones));
+  EXPECT_TRUE(was_shown("Documento no posee items de productos"));
+  ASSERT_EQ(documento.lineas.size(), 1u);
+  EXPECT_TRUE(documento.lineas[0].codi_prod.empty());
+  EXPECT_EQ(documento.cabecera.guias, (std::vector<std::int64_t>{15}));
+}
+
 TEST_F(PantallaLineasTest, ACreditNoteAgainstDocumentOneAfterTwoRefusals) {
   documento.cabecera.t_docum = "C";
   documento.referencia.t_docum = "F";
