@@ -98,6 +98,67 @@ TEST_F(PantallaLineasTest, ANewLineTakesTheFormulasPriceAndDeletingTheOnlyLineBl
   EXPECT_TRUE(documento.lineas[0].codi_prod.empty());
 }
 
+// PgDn ends the line form from any field: the fields it skipped are checked
+// then, so no line is kept without a warehouse or with a product its price and
+// formula do not belong to.
+TEST_F(PantallaLineasTest, EndingTheLineFormWithPgDnStillChecksTheSkippedFields) {
+  key(Key::Ins);
+  type("P1\nA01");
+  key(Key::PgDn);  // the warehouse is still 0: refused, the form stays
+  when_waiting(contiene("<Nuevo>"));
+  type("\n\n\n");  // product, formula, and warehouse 1 from the pick list
+  when_waiting(contiene("(En stock:"));
+  type("3");
+  key(Key::PgDn);
+  when_waiting(contiene("P1        A01 Cloro"));
+  key(Key::Esc);
+  type("S");
+  EXPECT_FALSE(BROWS_ITEM(documento, opciones));
+  EXPECT_TRUE(was_shown("Código no existe"));
+  ASSERT_EQ(documento.lineas.size(), 1u);
+  EXPECT_EQ(documento.lineas[0].codi_prod, "P1");
+  EXPECT_EQ(documento.lineas[0].bodega, 1);
+  EXPECT_EQ(documento.lineas[0].cantidad, Decimal(3));
+  EXPECT_EQ(documento.lineas[0].precio, Decimal(1200));
+}
+
+TEST_F(PantallaLineasTest, AProductChangedAndLeftWithPgDnTakesItsFormulasPrice) {
+  run("insert into prodvtas set codi_prod='P2', codi_form='A01', desc_prod='Soda', "
+      "desc_form='Litro', prec_vta=500, l_activo=1");
+  guardado(33, "1");
+  abrir(false, true, "1");
+  key(Key::Enter);
+  when_waiting(contiene("<Edición>"));
+  type("P2");
+  key(Key::PgDn);
+  when_waiting(contiene("P2        A01 Soda"));
+  key(Key::Esc);
+  type("S");
+  EXPECT_FALSE(BROWS_ITEM(documento, opciones));
+  ASSERT_EQ(documento.lineas.size(), 1u);
+  EXPECT_EQ(documento.lineas[0].codi_prod, "P2");
+  EXPECT_EQ(documento.lineas[0].precio, Decimal(500));
+  EXPECT_EQ(documento.lineas[0].cantidad, Decimal(4));
+}
+
+// A line just added is the current one: Del right after removes it, not the
+// line the cursor was on before.
+TEST_F(PantallaLineasTest, ANewLineBecomesTheCurrentLine) {
+  guardado(35, "1");
+  abrir(false, true, "1");
+  key(Key::Ins);
+  type("P1\nA01\n\n");
+  when_waiting(contiene("(En stock:"));
+  type("2\n\n\n\n");
+  when_waiting(contiene("P1        A01 Cloro                                           2"));
+  key(Key::Del);
+  key(Key::Esc);
+  type("S");
+  EXPECT_FALSE(BROWS_ITEM(documento, opciones));
+  ASSERT_EQ(documento.lineas.size(), 1u);
+  EXPECT_EQ(documento.lineas[0].cantidad, Decimal(4));
+}
+
 TEST_F(PantallaLineasTest, PassingThroughTheFormulaResetsThePriceAndAShortageOnlyWarns) {
   run("insert into bodegas set numero_bod=2, nombre_bod='Norte', l_activo=1");
   guardado(32, "1");
