@@ -170,9 +170,13 @@ db::Result<std::vector<LineaDocumento>> lineas_del_documento(std::int64_t n_inte
 
 db::Result<std::vector<LineaDocumento>> lineas_de_factura(std::string_view t_docum,
                                                           std::int64_t n_docum) {
-  return leer_lineas(
-      select_lineas(db::Sql(" inner join ctacte_doc_cli d on i.n_interno=d.n_registro"),
-                    db::Sql("d.t_docum={} and d.n_docum={}", t_docum, n_docum)));
+  // Numbers may repeat: the lines are those of the one document the credit
+  // note's header was taken from, the latest of that type and number.
+  return leer_lineas(select_lineas(
+      db::Sql(),
+      db::Sql("i.n_interno=(select max(d.n_registro) from ctacte_doc_cli d where d.t_docum={} "
+              "and d.n_docum={})",
+              t_docum, n_docum)));
 }
 
 db::Result<std::vector<LineaDocumento>> lineas_de_guias(std::string_view rut,

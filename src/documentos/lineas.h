@@ -70,7 +70,9 @@ bool cierra_pantalla(AccionDocumento accion);
 
 // The lines stored for a document id, with their products, in one statement.
 db::Result<std::vector<LineaDocumento>> lineas_del_documento(std::int64_t n_interno);
-// The lines of the document of a type and number (a credit note's invoice).
+// The lines of the document of a type and number (a credit note's invoice);
+// when the number repeats, of the latest such document, the one
+// `leer_referencia` gives the header.
 db::Result<std::vector<LineaDocumento>> lineas_de_factura(std::string_view t_docum,
                                                           std::int64_t n_docum);
 // The lines of the chosen guides of the client's branch still to be invoiced
