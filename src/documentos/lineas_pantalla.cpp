@@ -146,8 +146,7 @@ bool lineas_de_la_factura_referida(DocumentoVenta& documento) {
     documento.lineas = std::move(*lineas);
     return true;
   }
-  notify::console(lineas ? "No se encuentran items de factura"
-                         : "Error al buscar items de factura");
+  notify::error(lineas ? "No se encuentran items de factura" : "Error al buscar items de factura");
   return kit::CONFIRMA("Desea continuar");
 }
 

@@ -321,6 +321,26 @@ TEST_F(PantallaLineasTest, AChosenGuideWithoutLinesGivesOneBlankLine) {
   EXPECT_EQ(documento.cabecera.guias, (std::vector<std::int64_t>{15}));
 }
 
+// The invoice a credit note goes against has no lines: a stop window, then the
+// question; no closes the screen, yes opens it on a blank line.
+TEST_F(PantallaLineasTest, ACreditNoteWhoseInvoiceHasNoLinesAsksToContinue) {
+  documento.cabecera.t_docum = "C";
+  documento.referencia = {45, "F"};
+  run("insert into ctacte_doc_cli set n_registro=45, t_docum='F', n_docum=45, c_estado='2'");
+  const comun::testing::Message parada{notify::Kind::Error, "No se encuentran items de factura"};
+  type("N");
+  EXPECT_FALSE(BROWS_ITEM(documento, opciones));
+  EXPECT_EQ(messages, (comun::testing::Messages{parada}));
+  messages.clear();
+  type("S");
+  when_waiting(contiene("[Enter]Modificar"));
+  key(Key::Esc);
+  EXPECT_FALSE(BROWS_ITEM(documento, opciones));
+  EXPECT_EQ(messages, (comun::testing::Messages{parada}));
+  ASSERT_EQ(documento.lineas.size(), 1u);
+  EXPECT_TRUE(documento.lineas[0].codi_prod.empty());
+}
+
 TEST_F(PantallaLineasTest, ACreditNoteAgainstDocumentOneAfterTwoRefusals) {
   documento.cabecera.t_docum = "C";
   documento.referencia.t_docum = "F";
