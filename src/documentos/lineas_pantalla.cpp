@@ -283,7 +283,7 @@ bool formulario_linea(PantallaLineas& p, LineaDocumento& linea, bool nueva) {
   const auto formula_valida = [&] {
     db::Result<std::optional<DatosProducto>> datos = datos_producto(trim(producto), trim(formula));
     if (!datos || !*datos) {
-      notify::console("Fórmula no existe");
+      notify::console("Código no existe");  // as the formula's existence check says it
       return false;
     }
     linea.codi_prod = trim(producto);

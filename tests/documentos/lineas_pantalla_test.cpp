@@ -141,6 +141,17 @@ TEST_F(PantallaLineasTest, AProductChangedAndLeftWithPgDnTakesItsFormulasPrice) 
   EXPECT_EQ(documento.lineas[0].cantidad, Decimal(4));
 }
 
+TEST_F(PantallaLineasTest, AnUnknownFormulaIsRefusedAsAnUnknownCode) {
+  key(Key::Ins);
+  type("P1\nZZZ\n");
+  key(Key::Esc);  // the form, still on the formula
+  key(Key::Esc);  // the list, nothing changed
+  EXPECT_FALSE(BROWS_ITEM(documento, opciones));
+  EXPECT_EQ(shown_texts(), (std::vector<std::string>{"Código no existe"}));
+  ASSERT_EQ(documento.lineas.size(), 1u);
+  EXPECT_TRUE(documento.lineas[0].codi_prod.empty());
+}
+
 // A line just added is the current one: Del right after removes it, not the
 // line the cursor was on before.
 TEST_F(PantallaLineasTest, ANewLineBecomesTheCurrentLine) {
