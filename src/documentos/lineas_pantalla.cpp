@@ -367,7 +367,9 @@ bool formulario_linea(PantallaLineas& p, LineaDocumento& linea, bool nueva) {
     cambiada = cambiada || gets.updated();
   } while ((fin == kit::Key::PgDn || fin == kit::Key::PgUp) && !linea_completa());
   if (fin == kit::Key::Esc) return false;
-  if (cambiada) p.hay_cambios = true;
+  // Passing through the formula may reset the price without the price field
+  // being edited: that is a change too.
+  if (cambiada || precio != precio_anterior) p.hay_cambios = true;
   linea.bodega = bodega;
   linea.cantidad = cantidad;
   linea.precio = precio;

@@ -192,6 +192,28 @@ TEST_F(PantallaLineasTest, PassingThroughTheFormulaResetsThePriceAndAShortageOnl
   EXPECT_EQ(documento.lineas[0].precio, Decimal(1200));
 }
 
+// Only the formula was passed through, which reset the price: Esc still asks
+// before discarding that change.
+TEST_F(PantallaLineasTest, APriceResetByTheFormulaIsAChangeEscAsksAbout) {
+  guardado(36, "1");
+  abrir(false, true, "1");
+  key(Key::Enter);
+  type("\n\n\n");  // product, formula, and warehouse 1 kept from the pick list
+  when_waiting(contiene("Precio  :       1.200,00"));
+  type("\n\n\n\n");
+  key(Key::Esc);
+  type("N");  // keeps the list
+  bool lista_sigue = false;
+  when_waiting([&](const std::string& pantalla) {
+    lista_sigue = pantalla.find("[Enter]Modificar") != std::string::npos;
+  });
+  key(Key::Esc);
+  type("S");
+  EXPECT_FALSE(BROWS_ITEM(documento, opciones));
+  EXPECT_TRUE(lista_sigue);
+  EXPECT_EQ(documento.lineas[0].precio, Decimal(1200));
+}
+
 TEST_F(PantallaLineasTest, ADeliveredInvoiceShowsItsDeliveryAndTheTotalsFollowTheLines) {
   documento.cabecera.c_subtipo = "4";
   guardado(33, "2");
