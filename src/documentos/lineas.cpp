@@ -170,17 +170,27 @@ db::Result<std::vector<LineaDocumento>> lineas_del_documento(std::int64_t n_inte
 
 db::Result<std::vector<LineaDocumento>> lineas_de_factura(std::string_view t_docum,
                                                           std::int64_t n_docum) {
-  return leer_lineas(
-      select_lineas(db::Sql(" inner join ctacte_doc_cli d on i.n_interno=d.n_registro"),
-                    db::Sql("d.t_docum={} and d.n_docum={}", t_docum, n_docum)));
+  // Numbers may repeat: the lines are those of the one document the credit
+  // note's header was taken from, the latest of that type and number.
+  return leer_lineas(select_lineas(
+      db::Sql(),
+      db::Sql("i.n_interno=(select max(d.n_registro) from ctacte_doc_cli d where d.t_docum={} "
+              "and d.n_docum={})",
+              t_docum, n_docum)));
 }
 
-db::Result<std::vector<LineaDocumento>> lineas_de_guias(const std::vector<std::int64_t>& guias) {
+db::Result<std::vector<LineaDocumento>> lineas_de_guias(std::string_view rut,
+                                                        std::string_view sucursal,
+                                                        const std::vector<std::int64_t>& guias) {
   db::Sql elegidas("false");
   for (std::int64_t guia : guias) elegidas += db::Sql(" or d.n_docum={}", guia);
+  // The same guides the picker offers: a number another client's guide (or an
+  // annulled one) also has must not bring its lines in.
   return leer_lineas(select_lineas(
       db::Sql(" inner join ctacte_doc_cli d on i.n_interno=d.n_registro and d.t_docum='G'"),
-      db::Sql("(") + elegidas + db::Sql(")")));
+      db::Sql("d.rut={} and d.sucursal={} and d.c_subtipo='1' and d.c_estado='2' and (", rut,
+              sucursal) +
+          elegidas + db::Sql(")")));
 }
 
 db::Result<std::vector<PendienteDespacho>> pendientes_de_despacho(std::string_view rut,

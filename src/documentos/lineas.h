@@ -70,11 +70,16 @@ bool cierra_pantalla(AccionDocumento accion);
 
 // The lines stored for a document id, with their products, in one statement.
 db::Result<std::vector<LineaDocumento>> lineas_del_documento(std::int64_t n_interno);
-// The lines of the document of a type and number (a credit note's invoice).
+// The lines of the document of a type and number (a credit note's invoice);
+// when the number repeats, of the latest such document, the one
+// `leer_referencia` gives the header.
 db::Result<std::vector<LineaDocumento>> lineas_de_factura(std::string_view t_docum,
                                                           std::int64_t n_docum);
-// The lines of the chosen guides, in one statement.
-db::Result<std::vector<LineaDocumento>> lineas_de_guias(const std::vector<std::int64_t>& guias);
+// The lines of the chosen guides of the client's branch still to be invoiced
+// (the guides `guias_por_facturar` offers), in one statement.
+db::Result<std::vector<LineaDocumento>> lineas_de_guias(std::string_view rut,
+                                                        std::string_view sucursal,
+                                                        const std::vector<std::int64_t>& guias);
 
 // A line of a deferred-dispatch invoice with quantity still to dispatch: the
 // line carries the pending quantity as quantity and as largest quantity, and the

@@ -41,6 +41,7 @@ struct PantallaLineas {
   bool hay_cambios = false;
   bool cerrada_por_accion = false;
   bool seguir = true;
+  int inicio = 1;  // the line the list starts on when it is drawn again
 };
 
 std::vector<std::string> textos(const DocumentoVenta& documento) {
@@ -145,8 +146,7 @@ bool lineas_de_la_factura_referida(DocumentoVenta& documento) {
     documento.lineas = std::move(*lineas);
     return true;
   }
-  notify::console(lineas ? "No se encuentran items de factura"
-                         : "Error al buscar items de factura");
+  notify::error(lineas ? "No se encuentran items de factura" : "Error al buscar items de factura");
   return kit::CONFIRMA("Desea continuar");
 }
 
@@ -175,11 +175,13 @@ bool cargar_lineas(PantallaLineas& p) {
   if (p.clase.factura_guias && pendiente) {
     std::optional<std::vector<std::int64_t>> guias = elegir_guias(documento.cabecera);
     if (!guias) return false;
-    db::Result<std::vector<LineaDocumento>> lineas = lineas_de_guias(*guias);
+    db::Result<std::vector<LineaDocumento>> lineas =
+        lineas_de_guias(documento.cabecera.rut, documento.cabecera.sucursal, *guias);
     if (!lineas) {
       notify::alert("Error:;" + lineas.error().text);
       return false;
     }
+    if (lineas->empty()) notify::console("Documento no posee items de productos");
     documento.lineas = lineas->empty() ? std::vector<LineaDocumento>{{}} : std::move(*lineas);
     documento.cabecera.guias.insert(documento.cabecera.guias.end(), guias->begin(), guias->end());
     return true;
@@ -243,11 +245,15 @@ class AyudaProducto {
   kit::HotKeyAction anterior_;
 };
 
-// Edits `linea` in the form; false after Esc.
+// Edits `linea` in the form; false after Esc. PgDn or PgUp end the form
+// without leaving the fields after the current one, so their checks run then:
+// a line is stored only with a product and formula checked together (and
+// priced by them), a valid warehouse and a valid quantity.
 bool formulario_linea(PantallaLineas& p, LineaDocumento& linea, bool nueva) {
   const CabeceraDocumento& cabecera = p.documento.cabecera;
   const bool diferida = p.clase.guia_diferida;
   const bool con_item = cabecera.obliga_num_item;
+  const bool con_bodega = pide_bodega(cabecera.t_docum, cabecera.c_subtipo);
   kit::ScreenGuard guarda;
   kit::set_colour("w/bg,+w/r,,,n/w");
   kit::BOX(22, 13, con_item ? 32 : 30, 85);
@@ -259,20 +265,25 @@ bool formulario_linea(PantallaLineas& p, LineaDocumento& linea, bool nueva) {
   std::string impuesto = linea.afecto ? "A" : "E";
   int item = static_cast<int>(linea.n_item);
   const Decimal precio_anterior = linea.precio;  // already folded on a receipt
+  // The warehouse and quantity last accepted by their checks; a stored line's
+  // own were accepted when it was made.
+  std::optional<int> bodega_aceptada;
+  std::optional<Decimal> cantidad_aceptada;
+  if (!nueva) {
+    bodega_aceptada = bodega;
+    cantidad_aceptada = cantidad;
+  }
   kit::Gets gets;
-  gets.add(23, 14, "Producto:", producto, "@!")
-      .name(kCampoProducto)
-      .when([&] { return !diferida; })
-      .valid([&] {
-        if (trim(producto).empty() || !comun::EXISTE_PRODUCTO(trim(producto), false, true))
-          return false;
-        kit::say(23, 34, comun::ajustado(comun::NOMBRE_PRODUCTO(trim(producto)), 50));
-        return true;
-      });
-  gets.add(24, 14, "Fórmula :", formula, "@!").when([&] { return !diferida; }).valid([&] {
+  const auto producto_valido = [&] {
+    if (trim(producto).empty() || !comun::EXISTE_PRODUCTO(trim(producto), false, true))
+      return false;
+    kit::say(23, 34, comun::ajustado(comun::NOMBRE_PRODUCTO(trim(producto)), 50));
+    return true;
+  };
+  const auto formula_valida = [&] {
     db::Result<std::optional<DatosProducto>> datos = datos_producto(trim(producto), trim(formula));
     if (!datos || !*datos) {
-      notify::console("Fórmula no existe");
+      notify::console("Código no existe");  // as the formula's existence check says it
       return false;
     }
     linea.codi_prod = trim(producto);
@@ -282,32 +293,43 @@ bool formulario_linea(PantallaLineas& p, LineaDocumento& linea, bool nueva) {
     kit::say(24, 34, comun::ajustado(comun::NOMBRE_FORMULA(linea.codi_prod, linea.codi_form), 40));
     gets.show();  // the price field shows the list price at once
     return true;
-  });
+  };
+  const auto bodega_valida = [&] {
+    const bool valida = (bodega == 0 && cabecera.t_docum == "J")
+                            ? kit::CONFIRMA("Continuar sin especificar bodega ?")
+                            : comun::EXISTE_BODEGA(bodega, false, true);
+    if (valida) bodega_aceptada = bodega;
+    return valida;
+  };
+  const auto cantidad_aceptable = [&] {
+    LineaDocumento propuesta = linea;
+    propuesta.cantidad = cantidad;
+    propuesta.bodega = bodega;
+    if (!cantidad_valida(propuesta, diferida)) return false;
+    const Decimal stock =
+        bodega == 0 ? Decimal() : comun::STOCK(bodega, "P", linea.codi_prod, linea.codi_form);
+    if (advertir_stock(propuesta, p.clase, cabecera.t_docum, stock))
+      notify::console("Stock Insuficiente");
+    cantidad_aceptada = cantidad;
+    return true;
+  };
+  gets.add(23, 14, "Producto:", producto, "@!")
+      .name(kCampoProducto)
+      .when([&] { return !diferida; })
+      .valid(producto_valido);
+  gets.add(24, 14, "Fórmula :", formula, "@!")
+      .when([&] { return !diferida; })
+      .valid(formula_valida);
   gets.add(25, 14, "Bodega  :", bodega, "999")
-      .when(
-          [&] { return pide_bodega(cabecera.t_docum, cabecera.c_subtipo) && AYUDABODEGA(bodega); })
-      .valid([&] {
-        if (bodega == 0 && cabecera.t_docum == "J")
-          return kit::CONFIRMA("Continuar sin especificar bodega ?");
-        return comun::EXISTE_BODEGA(bodega, false, true);
-      });
+      .when([&] { return con_bodega && AYUDABODEGA(bodega); })
+      .valid(bodega_valida);
   gets.add(26, 14, "Cantidad:", cantidad, "@E 999,999.99")
       .when([&] {
         const Decimal stock = comun::STOCK(bodega, "P", trim(producto), trim(formula));
         kit::say(26, 35, "(En stock:" + format_picture(stock, "@E 999,999,999.99") + ")");
         return true;
       })
-      .valid([&] {
-        LineaDocumento propuesta = linea;
-        propuesta.cantidad = cantidad;
-        propuesta.bodega = bodega;
-        if (!cantidad_valida(propuesta, diferida)) return false;
-        const Decimal stock =
-            bodega == 0 ? Decimal() : comun::STOCK(bodega, "P", linea.codi_prod, linea.codi_form);
-        if (advertir_stock(propuesta, p.clase, cabecera.t_docum, stock))
-          notify::console("Stock Insuficiente");
-        return true;
-      });
+      .valid(cantidad_aceptable);
   gets.add(27, 14, "Precio  :", precio, "@E 999,999,999.99")
       .when([&] { return !diferida; })
       .valid([&] { return precio >= Decimal(); });
@@ -324,10 +346,30 @@ bool formulario_linea(PantallaLineas& p, LineaDocumento& linea, bool nueva) {
       return numero_item_valido(item);
     });
   }
+  // The checks of the fields a PgDn or PgUp skipped, in the form's order; the
+  // formula's only when the product or formula changed since it ran, as it
+  // resets the price.
+  const auto linea_completa = [&] {
+    const bool producto_al_dia = !linea.codi_prod.empty() && trim(producto) == linea.codi_prod &&
+                                 trim(formula) == linea.codi_form;
+    if (!diferida && !producto_al_dia && !(producto_valido() && formula_valida())) return false;
+    if (con_bodega && bodega_aceptada != bodega && !bodega_valida()) return false;
+    if (cantidad_aceptada != cantidad && !cantidad_aceptable()) return false;
+    return precio >= Decimal() && descuento >= Decimal() && (impuesto == "A" || impuesto == "E") &&
+           (!con_item || numero_item_valido(item));
+  };
   std::optional<AyudaProducto> ayuda;
   if (p.opciones.ayuda_producto) ayuda.emplace(p.opciones.ayuda_producto);
-  if (gets.read() == kit::Key::Esc) return false;
-  if (gets.updated()) p.hay_cambios = true;
+  bool cambiada = false;
+  kit::Key fin = kit::Key::Enter;
+  do {
+    fin = gets.read();
+    cambiada = cambiada || gets.updated();
+  } while ((fin == kit::Key::PgDn || fin == kit::Key::PgUp) && !linea_completa());
+  if (fin == kit::Key::Esc) return false;
+  // Passing through the formula may reset the price without the price field
+  // being edited: that is a change too.
+  if (cambiada || precio != precio_anterior) p.hay_cambios = true;
   linea.bodega = bodega;
   linea.cantidad = cantidad;
   linea.precio = precio;
@@ -338,13 +380,16 @@ bool formulario_linea(PantallaLineas& p, LineaDocumento& linea, bool nueva) {
   return true;
 }
 
-void editar_linea(PantallaLineas& p, std::optional<std::size_t> indice) {
+// True when a new line was added; it becomes the line the list starts on.
+bool editar_linea(PantallaLineas& p, std::optional<std::size_t> indice) {
   const bool nueva = !indice || p.documento.lineas[*indice].codi_prod.empty();
   LineaDocumento linea = nueva ? linea_nueva(p.documento.cabecera.t_docum, p.descuento_cliente)
                                : p.documento.lineas[*indice];
-  if (!formulario_linea(p, linea, nueva)) return;
+  if (!formulario_linea(p, linea, nueva)) return false;
   if (nueva) p.hay_cambios = true;
-  guardar_linea(p.documento, linea, nueva ? std::nullopt : indice);
+  const std::size_t guardada = guardar_linea(p.documento, linea, nueva ? std::nullopt : indice);
+  if (nueva) p.inicio = static_cast<int>(guardada) + 1;
+  return nueva;
 }
 
 void numero_item(PantallaLineas& p, std::size_t indice) {
@@ -443,7 +488,9 @@ kit::ListAnswer tecla_lista(PantallaLineas& p, kit::ListMode modo, int item) {
   } else if (tecla == kit::Key::Ins && editable && p.clase.guia_diferida) {
     notify::console("Operación no permitida");
   } else if ((tecla == kit::Key::Ins || tecla == kit::Key::Enter) && editable) {
-    editar_linea(p, tecla == kit::Key::Ins ? std::nullopt : actual);
+    // The list is drawn again to start on a line just added.
+    if (editar_linea(p, tecla == kit::Key::Ins ? std::nullopt : actual))
+      return kit::ListAnswer::Leave;
   } else if (tecla == kit::Key::Del && editable && actual) {
     eliminar_linea(p.documento, *actual);
     p.hay_cambios = true;
@@ -588,7 +635,7 @@ bool BROWS_ITEM(DocumentoVenta& documento, const OpcionesLineas& opciones) {
       if (modo == kit::ListMode::Exception) totales(p);
       return respuesta;
     };
-    kit::choose_from_list({11, 1, 29, 98}, filas, teclas);
+    kit::choose_from_list({11, 1, 29, 98}, filas, teclas, p.inicio);
   }
   return p.cerrada_por_accion;
 }

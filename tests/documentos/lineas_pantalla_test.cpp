@@ -98,6 +98,78 @@ TEST_F(PantallaLineasTest, ANewLineTakesTheFormulasPriceAndDeletingTheOnlyLineBl
   EXPECT_TRUE(documento.lineas[0].codi_prod.empty());
 }
 
+// PgDn ends the line form from any field: the fields it skipped are checked
+// then, so no line is kept without a warehouse or with a product its price and
+// formula do not belong to.
+TEST_F(PantallaLineasTest, EndingTheLineFormWithPgDnStillChecksTheSkippedFields) {
+  key(Key::Ins);
+  type("P1\nA01");
+  key(Key::PgDn);  // the warehouse is still 0: refused, the form stays
+  when_waiting(contiene("<Nuevo>"));
+  type("\n\n\n");  // product, formula, and warehouse 1 from the pick list
+  when_waiting(contiene("(En stock:"));
+  type("3");
+  key(Key::PgDn);
+  when_waiting(contiene("P1        A01 Cloro"));
+  key(Key::Esc);
+  type("S");
+  EXPECT_FALSE(BROWS_ITEM(documento, opciones));
+  EXPECT_TRUE(was_shown("Código no existe"));
+  ASSERT_EQ(documento.lineas.size(), 1u);
+  EXPECT_EQ(documento.lineas[0].codi_prod, "P1");
+  EXPECT_EQ(documento.lineas[0].bodega, 1);
+  EXPECT_EQ(documento.lineas[0].cantidad, Decimal(3));
+  EXPECT_EQ(documento.lineas[0].precio, Decimal(1200));
+}
+
+TEST_F(PantallaLineasTest, AProductChangedAndLeftWithPgDnTakesItsFormulasPrice) {
+  run("insert into prodvtas set codi_prod='P2', codi_form='A01', desc_prod='Soda', "
+      "desc_form='Litro', prec_vta=500, l_activo=1");
+  guardado(33, "1");
+  abrir(false, true, "1");
+  key(Key::Enter);
+  when_waiting(contiene("<Edición>"));
+  type("P2");
+  key(Key::PgDn);
+  when_waiting(contiene("P2        A01 Soda"));
+  key(Key::Esc);
+  type("S");
+  EXPECT_FALSE(BROWS_ITEM(documento, opciones));
+  ASSERT_EQ(documento.lineas.size(), 1u);
+  EXPECT_EQ(documento.lineas[0].codi_prod, "P2");
+  EXPECT_EQ(documento.lineas[0].precio, Decimal(500));
+  EXPECT_EQ(documento.lineas[0].cantidad, Decimal(4));
+}
+
+TEST_F(PantallaLineasTest, AnUnknownFormulaIsRefusedAsAnUnknownCode) {
+  key(Key::Ins);
+  type("P1\nZZZ\n");
+  key(Key::Esc);  // the form, still on the formula
+  key(Key::Esc);  // the list, nothing changed
+  EXPECT_FALSE(BROWS_ITEM(documento, opciones));
+  EXPECT_EQ(shown_texts(), (std::vector<std::string>{"Código no existe"}));
+  ASSERT_EQ(documento.lineas.size(), 1u);
+  EXPECT_TRUE(documento.lineas[0].codi_prod.empty());
+}
+
+// A line just added is the current one: Del right after removes it, not the
+// line the cursor was on before.
+TEST_F(PantallaLineasTest, ANewLineBecomesTheCurrentLine) {
+  guardado(35, "1");
+  abrir(false, true, "1");
+  key(Key::Ins);
+  type("P1\nA01\n\n");
+  when_waiting(contiene("(En stock:"));
+  type("2\n\n\n\n");
+  when_waiting(contiene("P1        A01 Cloro                                           2"));
+  key(Key::Del);
+  key(Key::Esc);
+  type("S");
+  EXPECT_FALSE(BROWS_ITEM(documento, opciones));
+  ASSERT_EQ(documento.lineas.size(), 1u);
+  EXPECT_EQ(documento.lineas[0].cantidad, Decimal(4));
+}
+
 TEST_F(PantallaLineasTest, PassingThroughTheFormulaResetsThePriceAndAShortageOnlyWarns) {
   run("insert into bodegas set numero_bod=2, nombre_bod='Norte', l_activo=1");
   guardado(32, "1");
@@ -117,6 +189,28 @@ TEST_F(PantallaLineasTest, PassingThroughTheFormulaResetsThePriceAndAShortageOnl
   EXPECT_FALSE(BROWS_ITEM(documento, opciones));
   EXPECT_TRUE(was_shown("Stock Insuficiente"));
   EXPECT_EQ(documento.lineas[0].bodega, 2);
+  EXPECT_EQ(documento.lineas[0].precio, Decimal(1200));
+}
+
+// Only the formula was passed through, which reset the price: Esc still asks
+// before discarding that change.
+TEST_F(PantallaLineasTest, APriceResetByTheFormulaIsAChangeEscAsksAbout) {
+  guardado(36, "1");
+  abrir(false, true, "1");
+  key(Key::Enter);
+  type("\n\n\n");  // product, formula, and warehouse 1 kept from the pick list
+  when_waiting(contiene("Precio  :       1.200,00"));
+  type("\n\n\n\n");
+  key(Key::Esc);
+  type("N");  // keeps the list
+  bool lista_sigue = false;
+  when_waiting([&](const std::string& pantalla) {
+    lista_sigue = pantalla.find("[Enter]Modificar") != std::string::npos;
+  });
+  key(Key::Esc);
+  type("S");
+  EXPECT_FALSE(BROWS_ITEM(documento, opciones));
+  EXPECT_TRUE(lista_sigue);
   EXPECT_EQ(documento.lineas[0].precio, Decimal(1200));
 }
 
@@ -242,6 +336,42 @@ TEST_F(PantallaLineasTest, NoGuideMarkedClosesTheScreen) {
   key(Key::Esc);
   EXPECT_FALSE(BROWS_ITEM(documento, opciones));
   EXPECT_TRUE(was_shown("No se han seleccionado guías"));
+}
+
+TEST_F(PantallaLineasTest, AChosenGuideWithoutLinesGivesOneBlankLine) {
+  documento.cabecera.c_subtipo = "2";
+  run("insert into ctacte_doc_cli set t_docum='G', n_docum=15, rut='1-9', sucursal='00', "
+      "c_subtipo='1', c_estado='2', f_emision='2024-05-02'");
+  when_waiting(contiene("02/05/2024       15"));
+  key(Key::Enter);
+  key(Key::Esc);
+  when_waiting(contiene("[Enter]Modificar"));
+  key(Key::Esc);
+  EXPECT_FALSE(BROWS_ITEM(documento, opciones));
+  EXPECT_TRUE(was_shown("Documento no posee items de productos"));
+  ASSERT_EQ(documento.lineas.size(), 1u);
+  EXPECT_TRUE(documento.lineas[0].codi_prod.empty());
+  EXPECT_EQ(documento.cabecera.guias, (std::vector<std::int64_t>{15}));
+}
+
+// The invoice a credit note goes against has no lines: a stop window, then the
+// question; no closes the screen, yes opens it on a blank line.
+TEST_F(PantallaLineasTest, ACreditNoteWhoseInvoiceHasNoLinesAsksToContinue) {
+  documento.cabecera.t_docum = "C";
+  documento.referencia = {45, "F"};
+  run("insert into ctacte_doc_cli set n_registro=45, t_docum='F', n_docum=45, c_estado='2'");
+  const comun::testing::Message parada{notify::Kind::Error, "No se encuentran items de factura"};
+  type("N");
+  EXPECT_FALSE(BROWS_ITEM(documento, opciones));
+  EXPECT_EQ(messages, (comun::testing::Messages{parada}));
+  messages.clear();
+  type("S");
+  when_waiting(contiene("[Enter]Modificar"));
+  key(Key::Esc);
+  EXPECT_FALSE(BROWS_ITEM(documento, opciones));
+  EXPECT_EQ(messages, (comun::testing::Messages{parada}));
+  ASSERT_EQ(documento.lineas.size(), 1u);
+  EXPECT_TRUE(documento.lineas[0].codi_prod.empty());
 }
 
 TEST_F(PantallaLineasTest, ACreditNoteAgainstDocumentOneAfterTwoRefusals) {

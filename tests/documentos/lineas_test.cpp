@@ -7,6 +7,7 @@
 #include "comun/comun_fixture.h"
 #include "comun/consulta.h"
 #include "db/session.h"
+#include "documentos/cabecera.h"
 
 namespace ventas::documentos {
 namespace {
@@ -306,12 +307,63 @@ TEST_F(LineasTest, LinesOfTheChosenGuidesOnly) {
   EXPECT_EQ((*guias)[1].n_docum, 11);
   EXPECT_EQ((*guias)[1].f_emision, *Date::from_ymd(2024, 3, 2));
 
-  db::Result<std::vector<LineaDocumento>> lineas = lineas_de_guias({10});
+  db::Result<std::vector<LineaDocumento>> lineas = lineas_de_guias("1-9", "00", {10});
   ASSERT_TRUE(lineas);
   ASSERT_EQ(lineas->size(), 1u);  // not the invoice numbered 10
   EXPECT_EQ((*lineas)[0].cantidad, Decimal(1));
   EXPECT_EQ((*lineas)[0].n_interno_origen, 1);
-  EXPECT_TRUE(lineas_de_guias({})->empty());
+  EXPECT_TRUE(lineas_de_guias("1-9", "00", {})->empty());
+}
+
+// A repeated invoice number: the credit note takes the lines of the invoice its
+// header was taken from (the latest), never both invoices' lines together.
+TEST_F(LineasTest, ARepeatedInvoiceNumberGivesTheLinesOfTheLatestOnly) {
+  producto("P1", "A01", "100");
+  for (int id : {7, 9}) {
+    run("insert into ctacte_doc_cli set n_registro=" + std::to_string(id) +
+        ", t_docum='F', n_docum=44, c_estado='2', rut='" + std::to_string(id) + "-1'");
+    run("insert into ctacte_itm_cli set n_interno=" + std::to_string(id) +
+        ", codi_prod='P1', codi_form='A01', cantidad=" + std::to_string(id));
+  }
+  run("insert into ctacte_doc_cli set n_registro=8, t_docum='H', n_docum=44, c_estado='2'");
+  run("insert into ctacte_itm_cli set n_interno=8, codi_prod='P1', codi_form='A01', cantidad=8");
+  db::Result<std::optional<DatosReferencia>> cabecera = leer_referencia("F", 44);
+  ASSERT_TRUE(cabecera && *cabecera);
+  EXPECT_EQ((*cabecera)->rut, "9-1");
+  db::Result<std::vector<LineaDocumento>> lineas = lineas_de_factura("F", 44);
+  ASSERT_TRUE(lineas) << lineas.error().text;
+  ASSERT_EQ(lineas->size(), 1u);
+  EXPECT_EQ((*lineas)[0].n_interno_origen, 9);
+  EXPECT_EQ((*lineas)[0].cantidad, Decimal(9));
+}
+
+// Guide numbers repeat across clients and states: a chosen number brings in only
+// the lines of the client's guide the picker offered.
+TEST_F(LineasTest, AChosenGuideNumberTakesOnlyTheClientsPendingGuide) {
+  producto("P1", "A01", "100");
+  const struct {
+    int id;
+    const char* rut;
+    const char* sucursal;
+    const char* subtipo;
+    const char* estado;
+  } guias[] = {{1, "1-9", "00", "1", "2"},   // the one offered
+               {2, "2-7", "00", "1", "2"},   // another client's
+               {3, "1-9", "01", "1", "2"},   // another branch's
+               {4, "1-9", "00", "1", "3"},   // annulled
+               {5, "1-9", "00", "3", "2"}};  // a deferred dispatch
+  for (const auto& g : guias) {
+    run("insert into ctacte_doc_cli set n_registro=" + std::to_string(g.id) +
+        ", t_docum='G', n_docum=10, rut='" + g.rut + "', sucursal='" + g.sucursal +
+        "', c_subtipo='" + g.subtipo + "', c_estado='" + g.estado + "'");
+    run("insert into ctacte_itm_cli set n_interno=" + std::to_string(g.id) +
+        ", codi_prod='P1', codi_form='A01', cantidad=" + std::to_string(g.id));
+  }
+  db::Result<std::vector<LineaDocumento>> lineas = lineas_de_guias("1-9", "00", {10});
+  ASSERT_TRUE(lineas) << lineas.error().text;
+  ASSERT_EQ(lineas->size(), 1u);
+  EXPECT_EQ((*lineas)[0].n_interno_origen, 1);
+  EXPECT_EQ((*lineas)[0].cantidad, Decimal(1));
 }
 
 TEST_F(LineasTest, PendingDeferredDispatchesCarryWhatIsLeft) {
