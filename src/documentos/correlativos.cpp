@@ -22,7 +22,7 @@ enum class Cambio { Grabado, Usado, Fallido };
 
 Cambio grabar_numero(const DocumentoListado& documento, std::int64_t numero) {
   db::Result<CambioNumero> cambio = cambiar_numero(documento, numero);
-  if (!cambio) return Cambio::Fallido;
+  if (!cambio || *cambio == CambioNumero::Inexistente) return Cambio::Fallido;
   return *cambio == CambioNumero::Usado ? Cambio::Usado : Cambio::Grabado;
 }
 

@@ -20,8 +20,9 @@ struct DocumentoListado {
 };
 
 // Writes the document's new number unless another document of its type has it
-// (Usado, nothing written); the error when a statement failed.
-enum class CambioNumero { Grabado, Usado };
+// (Usado) or the document is no longer there (Inexistente), both writing
+// nothing; the error when a statement failed.
+enum class CambioNumero { Grabado, Usado, Inexistente };
 db::Result<CambioNumero> cambiar_numero(const DocumentoListado& documento, std::int64_t numero);
 
 // The last numbers used of electronic invoices, credit notes and dispatch

@@ -14,6 +14,16 @@ db::Sql consulta_correlativos() {
   return db::Sql("select n_factura_e, n_credito_e, n_guia_e from paramet");
 }
 
+// An update that changed nothing either found the document with that number
+// already or did not find it (deleted at another station meanwhile).
+bool tiene_numero(db::Transaction& tx, std::int64_t n_registro, std::int64_t numero) {
+  db::Result<db::RowSet> fila =
+      db::query(tx, db::Sql("select n_registro from ctacte_doc_cli where n_registro={} and "
+                            "n_docum={}",
+                            n_registro, numero));
+  return fila && !fila->rows.empty();
+}
+
 }  // namespace
 
 // The check and the write run in one transaction: the locking read keeps another
@@ -36,13 +46,16 @@ db::Result<CambioNumero> cambiar_numero(const DocumentoListado& documento, std::
           cambio = CambioNumero::Usado;
           return db::Outcome::Rollback;
         }
-        return db::query(tx, db::Sql("update ctacte_doc_cli set n_docum={} where n_registro={}",
-                                     numero, documento.n_registro))
-                   ? db::Outcome::Commit
-                   : db::Outcome::Rollback;
+        db::Result<db::RowSet> update =
+            db::query(tx, db::Sql("update ctacte_doc_cli set n_docum={} where n_registro={}",
+                                  numero, documento.n_registro));
+        if (!update) return db::Outcome::Rollback;
+        if (update->affected_rows == 0 && !tiene_numero(tx, documento.n_registro, numero))
+          cambio = CambioNumero::Inexistente;
+        return cambio == CambioNumero::Grabado ? db::Outcome::Commit : db::Outcome::Rollback;
       },
       &failure);
-  if (hecho || cambio == CambioNumero::Usado) return cambio;
+  if (hecho || cambio != CambioNumero::Grabado) return cambio;
   return db::Error{failure.error_number, failure.error};
 }
 

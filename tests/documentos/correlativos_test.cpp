@@ -50,6 +50,24 @@ TEST_F(CorrelativosTest, ANumberOfTheSameTypeIsRefusedAnotherTypesIsNot) {
             "12,11,12");
 }
 
+// The list still shows a document another station deleted: the change writes
+// nothing and says so. Keeping the same number is still a change made.
+TEST_F(CorrelativosTest, ADocumentDeletedMeanwhileIsNotReportedAsChanged) {
+  DocumentoListado borrado{2, "F", 11};
+  run("delete from ctacte_doc_cli where n_registro=2");
+  type("20\nS");
+  backend_.add_wait(std::chrono::seconds(3));  // the message box's own wait
+  EXPECT_FALSE(CAMBIANUMDOCUM(borrado));
+  EXPECT_TRUE(shown("ERROR: No se pudo grabar el cambio"));
+  EXPECT_FALSE(shown("Cambio grabado correctamente"));
+  EXPECT_EQ(borrado.n_docum, 11);
+  EXPECT_EQ(scalar("select count(*) from ctacte_doc_cli where n_docum=20"), "0");
+
+  db::Result<CambioNumero> igual = cambiar_numero({1, "F", 10}, 10);
+  ASSERT_TRUE(igual);
+  EXPECT_EQ(*igual, CambioNumero::Grabado);
+}
+
 TEST_F(CorrelativosTest, CountersAreEditedAfterTheConfirmation) {
   type("120\n8\n55\nS");
   backend_.add_wait(std::chrono::seconds(3));  // the message box's own wait
