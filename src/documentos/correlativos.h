@@ -34,7 +34,9 @@ struct Correlativos {
 };
 db::Result<std::optional<Correlativos>> leer_correlativos();
 std::optional<Correlativos> correlativos_o_aviso();
-db::Result<bool> grabar_correlativos(const Correlativos& correlativos);
+// Writes the counters changed from `leidos` to `nuevos`: false, nothing written,
+// when another station moved one of them since it was read.
+db::Result<bool> grabar_correlativos(const Correlativos& leidos, const Correlativos& nuevos);
 
 // Asks a new number for the document (Ctrl+N of the document list) and writes it
 // after "Reservar grabar cambio". A number that another document of the same type

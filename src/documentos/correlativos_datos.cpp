@@ -1,5 +1,7 @@
 // The rows behind the number dialogs of correlativos.cpp: a document's number
 // and the three electronic counters of paramet.
+#include <tuple>
+
 #include "comun/consulta.h"
 #include "db/query.h"
 #include "db/session.h"
@@ -81,12 +83,30 @@ std::optional<Correlativos> correlativos_o_aviso() {
   return std::nullopt;
 }
 
-db::Result<bool> grabar_correlativos(const Correlativos& c) {
-  db::Result<db::RowSet> hecho =
-      db::query(db::Sql("update paramet set n_factura_e={}, n_credito_e={}, n_guia_e={}",
-                        c.facturas, c.creditos, c.guias));
+// Only the counters the user changed are written, each on condition it still
+// holds what the dialog read: the others keep the numbers other stations took
+// meanwhile, and a changed one that moved meanwhile is not set back blindly.
+db::Result<bool> grabar_correlativos(const Correlativos& leidos, const Correlativos& nuevos) {
+  db::Sql valores;
+  db::Sql condiciones;
+  for (auto [columna, antes, despues] :
+       {std::tuple{"n_factura_e", leidos.facturas, nuevos.facturas},
+        std::tuple{"n_credito_e", leidos.creditos, nuevos.creditos},
+        std::tuple{"n_guia_e", leidos.guias, nuevos.guias}}) {
+    if (antes == despues) continue;
+    if (valores.text().empty()) {
+      condiciones += db::Sql(" where ");
+    } else {
+      valores += db::Sql(", ");
+      condiciones += db::Sql(" and ");
+    }
+    valores += db::Sql("{}={}", db::Name(columna), despues);
+    condiciones += db::Sql("{}={}", db::Name(columna), antes);
+  }
+  if (valores.text().empty()) return true;
+  db::Result<db::RowSet> hecho = db::query(db::Sql("update paramet set ") + valores + condiciones);
   if (!hecho) return hecho.error();
-  return true;
+  return hecho->affected_rows > 0;
 }
 
 }  // namespace ventas::documentos

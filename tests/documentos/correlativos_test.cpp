@@ -86,7 +86,9 @@ TEST_F(CorrelativosTest, TheNumbersAreReadAndWrittenWithoutAConsole) {
   EXPECT_EQ(
       (*leidos)->facturas.str() + "," + (*leidos)->creditos.str() + "," + (*leidos)->guias.str(),
       "100,7,50");
-  ASSERT_TRUE(grabar_correlativos({101, 8, 51}));
+  db::Result<bool> grabados = grabar_correlativos(**leidos, {101, 8, 51});
+  ASSERT_TRUE(grabados);
+  EXPECT_TRUE(*grabados);
   EXPECT_EQ(scalar("select concat_ws(',', n_factura_e, n_credito_e, n_guia_e) from paramet"),
             "101,8,51");
 
@@ -99,8 +101,35 @@ TEST_F(CorrelativosTest, TheNumbersAreReadAndWrittenWithoutAConsole) {
 
   run("drop table paramet");
   EXPECT_FALSE(leer_correlativos());
-  EXPECT_FALSE(grabar_correlativos({1, 1, 1}));
+  EXPECT_FALSE(grabar_correlativos({0, 0, 0}, {1, 1, 1}));
   EXPECT_TRUE(messages.empty());
+}
+
+// Other stations keep taking numbers while the counter dialog is open: a
+// counter the user left alone keeps the numbers they took, and one the user
+// changed that moved meanwhile is not written (nor is anything else).
+TEST_F(CorrelativosTest, CountersTakenMeanwhileAreNotSetBack) {
+  struct Caso {
+    const char* otra_estacion;
+    Correlativos nuevos;
+    bool grabado;
+    const char* quedan;
+  };
+  const Correlativos leidos{100, 7, 50};
+  for (const Caso& caso : {
+           Caso{"update paramet set n_guia_e=51", {120, 7, 50}, true, "120,7,51"},
+           Caso{"update paramet set n_factura_e=101", {130, 9, 50}, false, "101,7,50"},
+           Caso{"update paramet set n_credito_e=8", {100, 7, 50}, true, "100,8,50"},
+       }) {
+    SCOPED_TRACE(caso.otra_estacion);
+    run("update paramet set n_factura_e=100, n_credito_e=7, n_guia_e=50");
+    run(caso.otra_estacion);
+    db::Result<bool> grabados = grabar_correlativos(leidos, caso.nuevos);
+    ASSERT_TRUE(grabados) << grabados.error().text;
+    EXPECT_EQ(*grabados, caso.grabado);
+    EXPECT_EQ(scalar("select concat_ws(',', n_factura_e, n_credito_e, n_guia_e) from paramet"),
+              caso.quedan);
+  }
 }
 
 TEST_F(CorrelativosTest, ReservationIsSwitchedOff) {
