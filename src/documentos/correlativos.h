@@ -21,7 +21,8 @@ struct DocumentoListado {
 
 // Writes the document's new number unless another document of its type has it
 // (Usado) or the document is no longer there (Inexistente), both writing
-// nothing; the error when a statement failed.
+// nothing; the error when a statement failed. The client's applications made
+// by or to the document move to the new number with it.
 enum class CambioNumero { Grabado, Usado, Inexistente };
 db::Result<CambioNumero> cambiar_numero(const DocumentoListado& documento, std::int64_t numero);
 

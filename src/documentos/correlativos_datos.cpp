@@ -1,6 +1,8 @@
 // The rows behind the number dialogs of correlativos.cpp: a document's number
 // and the three electronic counters of paramet.
+#include <string>
 #include <tuple>
+#include <utility>
 
 #include "comun/consulta.h"
 #include "db/query.h"
@@ -16,20 +18,49 @@ db::Sql consulta_correlativos() {
   return db::Sql("select n_factura_e, n_credito_e, n_guia_e from paramet");
 }
 
-// An update that changed nothing either found the document with that number
-// already or did not find it (deleted at another station meanwhile).
-bool tiene_numero(db::Transaction& tx, std::int64_t n_registro, std::int64_t numero) {
-  db::Result<db::RowSet> fila =
-      db::query(tx, db::Sql("select n_registro from ctacte_doc_cli where n_registro={} and "
-                            "n_docum={}",
-                            n_registro, numero));
-  return fila && !fila->rows.empty();
+// The document as stored, its row locked until the change ends.
+struct Guardado {
+  std::int64_t n_docum = 0;
+  std::string rut;
+  std::string sucursal;
+};
+db::Result<std::optional<Guardado>> leer_guardado(db::Transaction& tx, std::int64_t n_registro) {
+  db::Result<db::RowSet> fila = db::query(
+      tx,
+      db::Sql("select n_docum, rut, sucursal from ctacte_doc_cli where n_registro={} for update",
+              n_registro));
+  if (!fila) return fila.error();
+  if (fila->rows.empty()) return std::optional<Guardado>();
+  Guardado g;
+  for (auto [columna, texto] : {std::pair{"rut", &g.rut}, std::pair{"sucursal", &g.sucursal}}) {
+    db::Result<db::Value> valor = fila->value(0, columna);
+    if (!valor) return valor.error();
+    *texto = valor->as_text();
+  }
+  db::Result<db::Value> n_docum = fila->value(0, "n_docum");
+  if (!n_docum) return n_docum.error();
+  g.n_docum = n_docum->as_decimal().to_int();
+  return std::optional<Guardado>(g);
+}
+
+// The applications made by the document and those made to it are keyed by
+// its number: they follow it, so neither its balance nor the balances of the
+// documents it settles change with the number.
+bool mover_aplicaciones(db::Transaction& tx, std::string_view t_docum, const Guardado& antes,
+                        std::int64_t numero) {
+  return db::query(tx, db::Sql("update ctacte_apl_cli set n_docum_rel={} where rut={} and "
+                               "sucursal={} and t_docum_rel={} and n_docum_rel={}",
+                               numero, antes.rut, antes.sucursal, t_docum, antes.n_docum)) &&
+         db::query(tx, db::Sql("update ctacte_apl_cli set n_docum={} where rut={} and "
+                               "sucursal={} and t_docum={} and n_docum={}",
+                               numero, antes.rut, antes.sucursal, t_docum, antes.n_docum));
 }
 
 }  // namespace
 
-// The check and the write run in one transaction: the locking read keeps another
-// station from giving the same number to another document in between.
+// The checks and the writes run in one transaction: the locking reads keep
+// another station from deleting the document or giving the same number to
+// another document in between.
 db::Result<CambioNumero> cambiar_numero(const DocumentoListado& documento, std::int64_t numero) {
   const std::shared_ptr<db::Server>& server = db::oServer();
   if (!server) return db::Error{db::kServerGone, db::kNoConnection};
@@ -39,6 +70,12 @@ db::Result<CambioNumero> cambiar_numero(const DocumentoListado& documento, std::
       *server,
       [&](db::Transaction& tx) {
         cambio = CambioNumero::Grabado;
+        db::Result<std::optional<Guardado>> guardado = leer_guardado(tx, documento.n_registro);
+        if (!guardado) return db::Outcome::Rollback;
+        if (!*guardado) {
+          cambio = CambioNumero::Inexistente;
+          return db::Outcome::Rollback;
+        }
         db::Result<db::RowSet> usado = db::query(
             tx, db::Sql("select n_registro from ctacte_doc_cli where t_docum={} and n_docum={} "
                         "and n_registro<>{} for update",
@@ -48,13 +85,11 @@ db::Result<CambioNumero> cambiar_numero(const DocumentoListado& documento, std::
           cambio = CambioNumero::Usado;
           return db::Outcome::Rollback;
         }
-        db::Result<db::RowSet> update =
+        const bool grabado =
             db::query(tx, db::Sql("update ctacte_doc_cli set n_docum={} where n_registro={}",
-                                  numero, documento.n_registro));
-        if (!update) return db::Outcome::Rollback;
-        if (update->affected_rows == 0 && !tiene_numero(tx, documento.n_registro, numero))
-          cambio = CambioNumero::Inexistente;
-        return cambio == CambioNumero::Grabado ? db::Outcome::Commit : db::Outcome::Rollback;
+                                  numero, documento.n_registro)) &&
+            mover_aplicaciones(tx, documento.t_docum, **guardado, numero);
+        return grabado ? db::Outcome::Commit : db::Outcome::Rollback;
       },
       &failure);
   if (hecho || cambio != CambioNumero::Grabado) return cambio;

@@ -68,6 +68,21 @@ TEST_F(CorrelativosTest, ADocumentDeletedMeanwhileIsNotReportedAsChanged) {
   EXPECT_EQ(*igual, CambioNumero::Grabado);
 }
 
+// A document's payments and credits are applied to its number: renumbering it
+// keeps them applied (both the ones it received and the ones it made), so its
+// balance does not change. Another client's rows of the same number stay.
+TEST_F(CorrelativosTest, ApplicationsFollowTheDocumentsNewNumber) {
+  run("update ctacte_doc_cli set rut='1-9', sucursal='01' where n_registro in (1, 3)");
+  run("insert into ctacte_apl_cli (rut, sucursal, t_docum, n_docum, t_docum_rel, n_docum_rel, "
+      "n_importe) values ('1-9', '01', 'P', 5, 'F', 10, 400), ('1-9', '01', 'C', 12, 'F', 10, "
+      "100), ('2-7', '01', 'P', 6, 'F', 10, 50), ('2-7', '01', 'C', 12, 'F', 3, 70)");
+  ASSERT_TRUE(cambiar_numero({1, "F", 10}, 20));
+  ASSERT_TRUE(cambiar_numero({3, "C", 12}, 13));
+  EXPECT_EQ(scalar("select group_concat(concat_ws(' ', rut, t_docum, n_docum, t_docum_rel, "
+                   "n_docum_rel) order by n_registro separator ', ') from ctacte_apl_cli"),
+            "1-9 P 5 F 20, 1-9 C 13 F 20, 2-7 P 6 F 10, 2-7 C 12 F 3");
+}
+
 TEST_F(CorrelativosTest, CountersAreEditedAfterTheConfirmation) {
   type("120\n8\n55\nS");
   backend_.add_wait(std::chrono::seconds(3));  // the message box's own wait
