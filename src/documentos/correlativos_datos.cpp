@@ -23,16 +23,19 @@ struct Guardado {
   std::int64_t n_docum = 0;
   std::string rut;
   std::string sucursal;
+  std::string c_subtipo;
 };
 db::Result<std::optional<Guardado>> leer_guardado(db::Transaction& tx, std::int64_t n_registro) {
   db::Result<db::RowSet> fila = db::query(
       tx,
-      db::Sql("select n_docum, rut, sucursal from ctacte_doc_cli where n_registro={} for update",
+      db::Sql("select n_docum, rut, sucursal, c_subtipo from ctacte_doc_cli where n_registro={} "
+              "for update",
               n_registro));
   if (!fila) return fila.error();
   if (fila->rows.empty()) return std::optional<Guardado>();
   Guardado g;
-  for (auto [columna, texto] : {std::pair{"rut", &g.rut}, std::pair{"sucursal", &g.sucursal}}) {
+  for (auto [columna, texto] : {std::pair{"rut", &g.rut}, std::pair{"sucursal", &g.sucursal},
+                                std::pair{"c_subtipo", &g.c_subtipo}}) {
     db::Result<db::Value> valor = fila->value(0, columna);
     if (!valor) return valor.error();
     *texto = valor->as_text();
@@ -43,9 +46,8 @@ db::Result<std::optional<Guardado>> leer_guardado(db::Transaction& tx, std::int6
   return std::optional<Guardado>(g);
 }
 
-// The applications made by the document and those made to it are keyed by
-// its number: they follow it, so neither its balance nor the balances of the
-// documents it settles change with the number.
+// The applications made by a row of the client and those made to it are keyed
+// by the row's type and number.
 bool mover_aplicaciones(db::Transaction& tx, std::string_view t_docum, const Guardado& antes,
                         std::int64_t numero) {
   return db::query(tx, db::Sql("update ctacte_apl_cli set n_docum_rel={} where rut={} and "
@@ -54,6 +56,30 @@ bool mover_aplicaciones(db::Transaction& tx, std::string_view t_docum, const Gua
          db::query(tx, db::Sql("update ctacte_apl_cli set n_docum={} where rut={} and "
                                "sucursal={} and t_docum={} and n_docum={}",
                                numero, antes.rut, antes.sucursal, t_docum, antes.n_docum));
+}
+
+// The letter of the link row that carries the document's own number: "T" of an
+// invoice of guides (it ties the invoice to its guides), "U" of a guide against
+// a deferred-dispatch invoice; empty for any other document.
+std::string_view letra_de_enlace(std::string_view t_docum, std::string_view c_subtipo) {
+  if (t_docum == "G") return c_subtipo == "3" ? "U" : "";
+  const bool factura = t_docum == "F" || t_docum == "E" || t_docum == "H" || t_docum == "J";
+  return factura && c_subtipo == "2" ? "T" : "";
+}
+
+// What is keyed by the document's number follows it: its applications, so
+// neither its balance nor the balances of the documents it settles change;
+// and its link row with the link's applications, so annulling it still
+// releases its guides.
+bool mover_dependientes(db::Transaction& tx, std::string_view t_docum, const Guardado& antes,
+                        std::int64_t numero) {
+  if (!mover_aplicaciones(tx, t_docum, antes, numero)) return false;
+  const std::string_view enlace = letra_de_enlace(t_docum, antes.c_subtipo);
+  if (enlace.empty()) return true;
+  return db::query(tx, db::Sql("update ctacte_doc_cli set n_docum={} where rut={} and "
+                               "sucursal={} and t_docum={} and n_docum={}",
+                               numero, antes.rut, antes.sucursal, enlace, antes.n_docum)) &&
+         mover_aplicaciones(tx, enlace, antes, numero);
 }
 
 }  // namespace
@@ -88,7 +114,7 @@ db::Result<CambioNumero> cambiar_numero(const DocumentoListado& documento, std::
         const bool grabado =
             db::query(tx, db::Sql("update ctacte_doc_cli set n_docum={} where n_registro={}",
                                   numero, documento.n_registro)) &&
-            mover_aplicaciones(tx, documento.t_docum, **guardado, numero);
+            mover_dependientes(tx, documento.t_docum, **guardado, numero);
         return grabado ? db::Outcome::Commit : db::Outcome::Rollback;
       },
       &failure);

@@ -83,6 +83,24 @@ TEST_F(CorrelativosTest, ApplicationsFollowTheDocumentsNewNumber) {
             "1-9 P 5 F 20, 1-9 C 13 F 20, 2-7 P 6 F 10, 2-7 C 12 F 3");
 }
 
+// An invoice of guides is tied to its guides by a link row of its number:
+// renumbered, the link follows, so annulling the invoice still finds and
+// releases its guides. Another client's link of the old number stays.
+TEST_F(CorrelativosTest, TheGuideLinkOfAnInvoiceOfGuidesFollowsItsNewNumber) {
+  run("update ctacte_doc_cli set rut='1-9', sucursal='01', c_subtipo='2' where n_registro=1");
+  run("insert into ctacte_doc_cli (n_registro, t_docum, n_docum, rut, sucursal) values "
+      "(4, 'T', 10, '1-9', '01'), (5, 'T', 10, '2-7', '01')");
+  run("insert into ctacte_apl_cli (rut, sucursal, t_docum, n_docum, t_docum_rel, n_docum_rel, "
+      "n_importe) values ('1-9', '01', 'T', 10, 'G', 5, 400), ('2-7', '01', 'T', 10, 'G', 6, 50)");
+  ASSERT_TRUE(cambiar_numero({1, "F", 10}, 20));
+  EXPECT_EQ(scalar("select group_concat(concat_ws(' ', rut, n_docum) order by n_registro) from "
+                   "ctacte_doc_cli where t_docum='T'"),
+            "1-9 20,2-7 10");
+  EXPECT_EQ(scalar("select group_concat(concat_ws(' ', rut, t_docum, n_docum, t_docum_rel, "
+                   "n_docum_rel) order by n_registro separator ', ') from ctacte_apl_cli"),
+            "1-9 T 20 G 5, 2-7 T 10 G 6");
+}
+
 TEST_F(CorrelativosTest, CountersAreEditedAfterTheConfirmation) {
   type("120\n8\n55\nS");
   backend_.add_wait(std::chrono::seconds(3));  // the message box's own wait
