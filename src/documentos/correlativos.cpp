@@ -22,7 +22,7 @@ enum class Cambio { Grabado, Usado, Fallido };
 
 Cambio grabar_numero(const DocumentoListado& documento, std::int64_t numero) {
   db::Result<CambioNumero> cambio = cambiar_numero(documento, numero);
-  if (!cambio) return Cambio::Fallido;
+  if (!cambio || *cambio == CambioNumero::Inexistente) return Cambio::Fallido;
   return *cambio == CambioNumero::Usado ? Cambio::Usado : Cambio::Grabado;
 }
 
@@ -67,7 +67,8 @@ bool CAMBIARCORRELATIVO() {
   });
   gets.add(11, 32, "G.DESPACHO:", guias, "99999999").valid([&] { return no_negativo(guias); });
   if (gets.read() != kit::Key::Enter || !kit::CONFIRMA("Reservar grabar cambios")) return false;
-  if (!grabar_correlativos({facturas, creditos, guias})) return kit::MSGBOX2(kErrorGrabar);
+  const db::Result<bool> grabados = grabar_correlativos(*guardados, {facturas, creditos, guias});
+  if (!grabados || !*grabados) return kit::MSGBOX2(kErrorGrabar);
   kit::MSGBOX2("Cambios grabados correctamente");
   return true;
 }

@@ -20,8 +20,10 @@ struct DocumentoListado {
 };
 
 // Writes the document's new number unless another document of its type has it
-// (Usado, nothing written); the error when a statement failed.
-enum class CambioNumero { Grabado, Usado };
+// (Usado) or the document is no longer there (Inexistente), both writing
+// nothing; the error when a statement failed. The client's applications made
+// by or to the document move to the new number with it.
+enum class CambioNumero { Grabado, Usado, Inexistente };
 db::Result<CambioNumero> cambiar_numero(const DocumentoListado& documento, std::int64_t numero);
 
 // The last numbers used of electronic invoices, credit notes and dispatch
@@ -33,7 +35,9 @@ struct Correlativos {
 };
 db::Result<std::optional<Correlativos>> leer_correlativos();
 std::optional<Correlativos> correlativos_o_aviso();
-db::Result<bool> grabar_correlativos(const Correlativos& correlativos);
+// Writes the counters changed from `leidos` to `nuevos`: false, nothing written,
+// when another station moved one of them since it was read.
+db::Result<bool> grabar_correlativos(const Correlativos& leidos, const Correlativos& nuevos);
 
 // Asks a new number for the document (Ctrl+N of the document list) and writes it
 // after "Reservar grabar cambio". A number that another document of the same type

@@ -40,6 +40,19 @@ std::optional<std::int64_t> avanzar_contador(db::Transaction& tx, std::string_vi
   return leer_numero(tx, db::Sql("select last_insert_id() as numero"));
 }
 
+// Whether a document of the type already has the number. The read locks (the
+// rows or the gap), so it sees what another station committed while this one
+// waited for the counter, and keeps the number free until the save ends.
+std::optional<bool> numero_ocupado(db::Transaction& tx, std::string_view letra,
+                                   std::int64_t numero) {
+  const db::Result<db::RowSet> filas =
+      db::query(tx, db::Sql("select n_registro from ctacte_doc_cli where t_docum={} and "
+                            "n_docum={} limit 1 for update",
+                            letra, numero));
+  if (!filas) return std::nullopt;
+  return !filas->rows.empty();
+}
+
 }  // namespace
 
 std::optional<std::int64_t> numero_confirmado(db::Transaction& tx, std::string_view letra,
@@ -52,7 +65,12 @@ std::optional<std::int64_t> numero_confirmado(db::Transaction& tx, std::string_v
           : db::Sql(", {}={}", db::Name(std::string(tipo->fecha_ultimo)), emision);
   std::optional<std::int64_t> numero = avanzar_contador(tx, tipo->contador, fecha);
   if (!numero) return std::nullopt;
-  return manual ? manual : numero;
+  if (manual) numero = manual;
+  // A folio issued twice is rejected by the tax authority and its file would
+  // replace the other document's; a counter set back by hand or a number
+  // changed ahead of it can lead there.
+  if (numero_ocupado(tx, letra, *numero) != false) return std::nullopt;
+  return numero;
 }
 
 std::optional<std::int64_t> numero_pendiente(db::Transaction& tx) {

@@ -32,7 +32,9 @@ inline constexpr char kSinNumeracion[] = "No se puede obtener siguiente numeraci
 // The number of a confirmed document of type `letra`: its counter advanced by
 // one, and its last-date column set to `emision` in the same statement. A
 // number the user typed (`manual`) is used as typed; the counter still advances
-// by exactly one. Nullopt for a type without counter or a failed statement.
+// by exactly one. Nullopt for a type without counter, a failed statement, or a
+// number another document of the type already has (the counter is then left to
+// the transaction's rollback).
 std::optional<std::int64_t> numero_confirmado(db::Transaction& tx, std::string_view letra,
                                               Date emision,
                                               std::optional<std::int64_t> manual = std::nullopt);

@@ -62,6 +62,27 @@ TEST_F(NumeracionTest, AHandTypedNumberIsUsedAndTheCounterStillAdvancesByOne) {
   EXPECT_EQ(scalar("select n_docum from ctacte_doc_cli"), "500");
 }
 
+// A number another document of the type holds (annulled ones too) is never
+// given again, whether typed or taken from a counter that was set back; the
+// save's rollback leaves the counter as it was. Another type's number is free.
+TEST_F(NumeracionTest, ANumberTheTypeAlreadyHasIsRefused) {
+  run("insert into ctacte_doc_cli (t_docum, n_docum, c_estado) values ('F', 101, '2'), "
+      "('F', 300, '3'), ('C', 500, '2')");
+  const std::vector<std::pair<std::optional<std::int64_t>, std::optional<std::int64_t>>> casos = {
+      {std::nullopt, std::nullopt},  // the counter's next, 101, is taken
+      {300, std::nullopt},           // typed, an annulled invoice's
+      {500, 500},                    // typed, only a credit note's
+  };
+  for (const auto& [manual, esperado] : casos) {
+    SCOPED_TRACE(manual.value_or(0));
+    EXPECT_EQ(confirmar("F", manual), esperado);
+  }
+  EXPECT_EQ(scalar("select n_factura_e from paramet"), "101");
+  EXPECT_EQ(scalar("select group_concat(n_docum order by n_docum) from ctacte_doc_cli where "
+                   "t_docum='F'"),
+            "101,300,500");
+}
+
 TEST_F(NumeracionTest, PendingDocumentsAreNumberedMinusOneMinusTwo) {
   auto pendiente = [&] { return save(*server, "F", numero_pendiente); };
   EXPECT_EQ(pendiente(), -1);
