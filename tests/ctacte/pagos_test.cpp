@@ -3,14 +3,14 @@
 // and two stations saving at once.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "comun/estaciones.h"
 #include "ctacte/pagos.h"
 #include "ctacte_fixture.h"
 #include "db/session.h"
@@ -186,6 +186,11 @@ class PagosTest : public CtaCteTest {
     CtaCteTest::SetUp();
     run("insert into paramet (id, n_pago_cli) values (1, 2500)");
   }
+  // In a station's child process: its own connection.
+  bool conectar() {
+    db::set_oServer(comun::testing::connect(empresa.name()));
+    return db::oServer() != nullptr;
+  }
   PagoEnCurso pago_de(CTACTE& libro, const ValorPago& valor) {
     db::Result<std::vector<DocumentoAbierto>> abiertos = libro.documentos_abiertos(kRutA, "01");
     EXPECT_TRUE(abiertos) << abiertos.error().text;
@@ -353,36 +358,20 @@ TEST_F(PagosTest, WithoutTheCounterRowNothingIsWritten) {
 // Each child saves `count` payments on its own connection, all starting together.
 TEST_F(PagosTest, TwoStationsSavingAtOnceGetDifferentNumbers) {
   constexpr int kProcesos = 2, kPagos = 200;
-  int inicio[2];
-  ASSERT_EQ(pipe(inicio), 0);
-  std::vector<pid_t> hijos;
-  for (int p = 0; p < kProcesos; ++p) {
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      close(inicio[1]);
-      char go;
-      if (read(inicio[0], &go, 1) != 1) _exit(3);
-      db::set_oServer(comun::testing::connect(empresa.name()));
-      int grabados = 0;
-      for (int i = 0; i < kPagos; ++i) {
-        PagoEnCurso pago({}, kHoy, kHoy);
-        pago.agregar_valor(efectivo(100 + i));
-        if (pago.empezar_aplicacion()) _exit(4);
-        grabados += grabar_pago(cli, kRutA, "01", pago, "ana").ok() ? 1 : 0;
-      }
-      _exit(grabados == kPagos ? 0 : 1);
-    }
-    hijos.push_back(pid);
-  }
-  close(inicio[0]);
-  ASSERT_EQ(write(inicio[1], "gg", kProcesos), kProcesos);
-  close(inicio[1]);
-  for (pid_t pid : hijos) {
-    int estado = 0;
-    waitpid(pid, &estado, 0);
-    EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0) << "hijo " << pid;
-  }
+  const std::vector<int> salidas = comun::testing::a_la_vez(
+      kProcesos,
+      [&](int) {
+        int grabados = 0;
+        for (int i = 0; i < kPagos; ++i) {
+          PagoEnCurso pago({}, kHoy, kHoy);
+          pago.agregar_valor(efectivo(100 + i));
+          if (pago.empezar_aplicacion()) return 4;
+          grabados += grabar_pago(cli, kRutA, "01", pago, "ana").ok() ? 1 : 0;
+        }
+        return grabados == kPagos ? 0 : 1;
+      },
+      [&](int) { return conectar(); });
+  EXPECT_THAT(salidas, ElementsAre(0, 0));
   const int total = kProcesos * kPagos;
   EXPECT_EQ(scalar("select count(distinct n_docum) from ctacte_doc_cli where t_docum='P'"),
             std::to_string(total));
@@ -397,45 +386,22 @@ TEST_F(PagosTest, TwoStationsSavingAtOnceGetDifferentNumbers) {
 // nothing. Each child exits 0 when saved, 1 when refused as changed.
 TEST_F(PagosTest, TwoStationsPayingTheSameInvoiceApplyItOnce) {
   documento(kRutA, "F", 10, 80000);
-  int inicio[2], listos[2];  // the parent's go, and each child's "read"
-  ASSERT_EQ(pipe(inicio), 0);
-  ASSERT_EQ(pipe(listos), 0);
-  std::vector<pid_t> hijos;
-  for (int p = 0; p < 2; ++p) {
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      close(inicio[1]);
-      close(listos[0]);
-      db::set_oServer(comun::testing::connect(empresa.name()));
-      db::Result<std::vector<DocumentoAbierto>> abiertos = cli.documentos_abiertos(kRutA, "01");
-      if (!abiertos) _exit(3);
-      PagoEnCurso pago(*abiertos, kHoy, kHoy);
-      pago.agregar_valor(efectivo(80000));
-      if (pago.empezar_aplicacion() || !pago.aplicar(0, 80000)) _exit(4);
-      if (write(listos[1], "r", 1) != 1) _exit(5);
-      char go;
-      if (read(inicio[0], &go, 1) != 1) _exit(5);
-      db::Result<Numero> numero = grabar_pago(cli, kRutA, "01", pago, "ana");
-      if (numero) _exit(0);
-      _exit(numero.error().text == "Operación no permitida" ? 1 : 6);
-    }
-    hijos.push_back(pid);
-  }
-  close(inicio[0]);
-  close(listos[1]);
-  char leidos[2];
-  ASSERT_EQ(read(listos[0], leidos, 1) + read(listos[0], leidos + 1, 1), 2);
-  close(listos[0]);
-  ASSERT_EQ(write(inicio[1], "gg", 2), 2);
-  close(inicio[1]);
-  std::vector<int> salidas;
-  for (pid_t pid : hijos) {
-    int estado = 0;
-    waitpid(pid, &estado, 0);
-    salidas.push_back(WIFEXITED(estado) ? WEXITSTATUS(estado) : -1);
-  }
-  std::sort(salidas.begin(), salidas.end());
+  std::optional<PagoEnCurso> pago;  // each station's own, read before either saves
+  const std::vector<int> salidas = comun::testing::a_la_vez(
+      2,
+      [&](int) {
+        db::Result<Numero> numero = grabar_pago(cli, kRutA, "01", *pago, "ana");
+        if (numero) return 0;
+        return numero.error().text == "Operación no permitida" ? 1 : 6;
+      },
+      [&](int) {
+        if (!conectar()) return false;
+        db::Result<std::vector<DocumentoAbierto>> abiertos = cli.documentos_abiertos(kRutA, "01");
+        if (!abiertos) return false;
+        pago.emplace(*abiertos, kHoy, kHoy);
+        pago->agregar_valor(efectivo(80000));
+        return !pago->empezar_aplicacion() && pago->aplicar(0, 80000);
+      });
   EXPECT_THAT(salidas, ElementsAre(0, 1));
   EXPECT_EQ(scalar("select group_concat(n_importe) from ctacte_apl_cli"), "80000");
   EXPECT_EQ(scalar("select count(*) from ctacte_doc_cli where t_docum='P'"), "1");

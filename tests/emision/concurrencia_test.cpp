@@ -1,28 +1,23 @@
 // Four processes confirming invoices at once, each on its own connection: the
 // numbers never collide nor skip, and stock and ledger add up to the lines;
 // two stations taking the same prepayment at once spend it once.
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <algorithm>
 #include <vector>
 
+#include "comun/estaciones.h"
 #include "emision/guardar.h"
 #include "emision_fixture.h"
 
 namespace ventas::emision {
 namespace {
 
+using comun::testing::a_la_vez;
 using comun::testing::connect;
 
 class ConcurrenciaTest : public testing::EmisionTest {
  protected:
-  // Each child confirms `count` invoices of two lines paid in cash; its exit
-  // status says whether every confirmation was saved.
-  [[noreturn]] void confirmar_desde_hijo(int inicio, int count) {
-    char go;
-    if (read(inicio, &go, 1) != 1) _exit(3);
-    contexto.enlace.servidor = connect(empresa.name());
+  // Each station confirms `count` invoices of two lines paid in cash; 0 when
+  // every confirmation was saved.
+  int confirmar(int count) {
     int guardadas = 0;
     for (int i = 0; i < count; ++i) {
       DocumentoVenta f =
@@ -30,31 +25,17 @@ class ConcurrenciaTest : public testing::EmisionTest {
       f.cabecera.valores.push_back(efectivo("5000"));
       guardadas += grabar_documento(f, AccionDocumento::ConfirmarImprimir, {}) ? 1 : 0;
     }
-    _exit(guardadas == count ? 0 : 1);
+    return guardadas == count ? 0 : 1;
+  }
+  bool conectar() {
+    contexto.enlace.servidor = connect(empresa.name());
+    return contexto.enlace.servidor != nullptr;
   }
 
   void confirmar_en_procesos(int procesos, int count) {
-    int inicio[2];
-    ASSERT_EQ(pipe(inicio), 0);
-    std::vector<pid_t> hijos;
-    for (int p = 0; p < procesos; ++p) {
-      const pid_t pid = fork();
-      ASSERT_GE(pid, 0);
-      if (pid == 0) {
-        close(inicio[1]);
-        confirmar_desde_hijo(inicio[0], count);
-      }
-      hijos.push_back(pid);
-    }
-    close(inicio[0]);
-    const std::string go(static_cast<std::size_t>(procesos), 'g');
-    ASSERT_EQ(write(inicio[1], go.data(), go.size()), static_cast<ssize_t>(go.size()));
-    close(inicio[1]);
-    for (pid_t pid : hijos) {
-      int status = 0;
-      waitpid(pid, &status, 0);
-      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "proceso " << pid;
-    }
+    EXPECT_EQ(a_la_vez(
+                  procesos, [&](int) { return confirmar(count); }, [&](int) { return conectar(); }),
+              std::vector<int>(static_cast<std::size_t>(procesos), 0));
   }
 };
 
@@ -62,34 +43,15 @@ TEST_F(ConcurrenciaTest, TwoStationsTakingTheSamePrepaymentAtOnceSpendItOnce) {
   // Both stations checked the prepayment's balance before their save; each
   // confirms an invoice of 1,190 paid with all of it.
   prepago(7, "1190");
-  int inicio[2];
-  ASSERT_EQ(pipe(inicio), 0);
-  std::vector<pid_t> hijos;
-  for (int p = 0; p < 2; ++p) {
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      close(inicio[1]);
-      char go;
-      if (read(inicio[0], &go, 1) != 1) _exit(3);
-      contexto.enlace.servidor = connect(empresa.name());
-      DocumentoVenta f = documento("F", {linea("PL-1020", 1, "1000")});
-      f.cabecera.valores.push_back(anticipo(7, "1190"));
-      db::Result<Resultado> r = grabar_documento(f, AccionDocumento::ConfirmarImprimir, {});
-      _exit(r ? 0 : r.error().text == kPrepagoCambiado ? 1 : 2);
-    }
-    hijos.push_back(pid);
-  }
-  close(inicio[0]);
-  ASSERT_EQ(write(inicio[1], "gg", 2), 2);
-  close(inicio[1]);
-  std::vector<int> salidas;
-  for (pid_t pid : hijos) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    salidas.push_back(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
-  }
-  std::sort(salidas.begin(), salidas.end());
+  const std::vector<int> salidas = a_la_vez(
+      2,
+      [&](int) {
+        DocumentoVenta f = documento("F", {linea("PL-1020", 1, "1000")});
+        f.cabecera.valores.push_back(anticipo(7, "1190"));
+        db::Result<Resultado> r = grabar_documento(f, AccionDocumento::ConfirmarImprimir, {});
+        return r ? 0 : r.error().text == kPrepagoCambiado ? 1 : 2;
+      },
+      [&](int) { return conectar(); });
   EXPECT_EQ(salidas, (std::vector<int>{0, 1}));
   EXPECT_EQ(scalar("select count(*) from ctacte_doc_cli where t_docum='F'"), "1");
   EXPECT_EQ(scalar("select concat_ws(' ', count(*), sum(n_importe)) from ctacte_apl_cli "
