@@ -139,8 +139,10 @@ class CTACTE {
 
   // The counterpart's confirmed documents flagged open, each with its balance,
   // in due-date, type and number order: one statement however many there are.
+  // `solo` narrows them (a condition on the row `d`, starting with " and ").
   db::Result<std::vector<DocumentoAbierto>> documentos_abiertos(std::string_view rut,
-                                                                std::string_view sucursal);
+                                                                std::string_view sucursal,
+                                                                const db::Sql& solo = db::Sql());
 
   // The payment entry (pagos_pantalla.cpp): one value spread over the open
   // debits, written on the final F8 (grabar_pago, ctacte/pagos.h).

@@ -50,12 +50,13 @@ const db::Table<FilaAbierta> kFilaAbierta{"ctacte_doc_cli",
 }  // namespace
 
 db::Result<std::vector<DocumentoAbierto>> CTACTE::documentos_abiertos(std::string_view rut,
-                                                                      std::string_view sucursal) {
+                                                                      std::string_view sucursal,
+                                                                      const Sql& solo) {
   db::Result<db::RowSet> filas = consultar(
       Sql("select d.t_docum, d.n_docum, d.f_emision, d.f_vencim, d.n_importe, {} as saldo "
-          "from {} d where d.rut={} and d.sucursal={} and d.c_estado='2' and d.l_consaldo "
-          "order by d.f_vencim, d.t_docum, d.n_docum",
-          saldo_conjunto(), db::QualifiedName(cTablaCtaCte), rut, sucursal));
+          "from {} d where d.rut={} and d.sucursal={} and d.c_estado='2' and d.l_consaldo",
+          saldo_conjunto(), db::QualifiedName(cTablaCtaCte), rut, sucursal) +
+      solo + Sql(" order by d.f_vencim, d.t_docum, d.n_docum"));
   if (!filas) return filas.error();
   db::Result<std::vector<FilaAbierta>> leidas = kFilaAbierta.read(*filas);
   if (!leidas) return leidas.error();
@@ -334,7 +335,9 @@ std::optional<db::Error> saldos_cambiados(db::Transaction& tx, const CTACTE& lib
   CTACTE_PRO proveedores;
   CTACTE& ahora = libro.lEsVentas ? static_cast<CTACTE&>(clientes) : proveedores;
   CTACTE::EnTransaccion en_la_misma(ahora, tx);
-  db::Result<std::vector<DocumentoAbierto>> abiertos = ahora.documentos_abiertos(rut, sucursal);
+  // Only the documents paid: the client may have thousands open.
+  db::Result<std::vector<DocumentoAbierto>> abiertos =
+      ahora.documentos_abiertos(rut, sucursal, Sql(" and (d.t_docum, d.n_docum) in ({})", claves));
   if (!abiertos) return db::Error{abiertos.error().number, "Error:;" + abiertos.error().text};
   const bool iguales =
       std::all_of(pago.lineas().begin(), pago.lineas().end(), [&](const LineaPago& linea) {
